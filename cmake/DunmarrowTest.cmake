@@ -1,0 +1,13 @@
+# dunmarrow_add_test(NAME name SOURCES files... LIBS libs... [LABELS labels...])
+# Builds a Qt Test executable and registers it with CTest on the offscreen platform.
+# Label "threading" marks the tests that CI also runs under ThreadSanitizer.
+function(dunmarrow_add_test)
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+        TIMEOUT 600
+        LABELS "${T_LABELS}")
+endfunction()

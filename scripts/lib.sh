@@ -1,0 +1,31 @@
+# Shared by the scripts: package installation and the incremental build.
+# shellcheck shell=bash
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+BUILD_PACKAGES=(cmake g++ ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
+    qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core)
+TEST_PACKAGES=(xvfb xauth ncdu desktop-file-utils appstream util-linux)
+
+# ensure_packages PKG...: installs with apt-get only what is missing.
+ensure_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# build_tree DIR [CMAKE ARGS...]: configures once, then builds incrementally.
+build_tree() {
+    local dir=$1; shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+    fi
+    cmake --build "$dir"
+}

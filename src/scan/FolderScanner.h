@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "FolderTree.h"
+#include "ScanObserver.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+// Folders never entered, compared with a folder's path as exact text.
+inline constexpr std::array<std::string_view, 4> excludedScanPaths{
+    "/System", "/System/Volumes/Data", "/private/var", "/Volumes"};
+
+// Walks the tree below `folder` (raw path bytes) depth-first in listing order and returns
+// it, or nullptr when the folder is excluded, cannot be listed, or holds a file whose size
+// cannot be read. Synchronous; runs entirely on the calling thread; never throws.
+[[nodiscard]] std::shared_ptr<const FolderTree> scanFolder(std::string_view folder,
+                                                           ScanObserver& observer);

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FolderTree.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// splitmix64's finaliser: a bijection on 64 bits, so distinct indices give distinct ids.
+std::uint64_t mix(std::uint64_t z)
+{
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+} // namespace
+
+QString ItemId::toString() const
+{
+    const QString hex = QStringLiteral("%1%2").arg(hi, 16, 16, QLatin1Char('0')).arg(lo, 16, 16, QLatin1Char('0'));
+    return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) +
+           u'-' + hex.mid(20);
+}
+
+ItemId FolderItem::id() const { return m_tree->idOf(m_index); }
+
+std::string_view FolderItem::nameBytes() const { return m_tree->name(m_tree->node(m_index)); }
+
+QString FolderItem::name() const
+{
+    const std::string_view bytes = nameBytes();
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::int64_t FolderItem::size() const { return m_tree->node(m_index).size; }
+
+bool FolderItem::isFolder() const { return m_tree->node(m_index).isFolder(); }
+
+std::uint32_t FolderItem::childCount() const { return m_tree->node(m_index).childCount; }
+
+FolderItem FolderItem::child(std::uint32_t row) const
+{
+    return FolderItem(m_tree, m_tree->node(m_index).firstChild + row);
+}
+
+std::vector<FolderItem> FolderItem::children() const
+{
+    const FolderNode& node = m_tree->node(m_index);
+    std::vector<FolderItem> list;
+    list.reserve(node.childCount);
+    for (std::uint32_t i = 0; i < node.childCount; ++i)
+        list.emplace_back(m_tree, node.firstChild + i);
+    return list;
+}
+
+std::string_view FolderTree::name(const FolderNode& node) const
+{
+    if (node.nameLength == 0)
+        return {};
+    const std::uint64_t offset = node.nameOffset();
+    const char* chunk = m_names[offset / kNameChunkBytes].get();
+    return {chunk + offset % kNameChunkBytes, node.nameLength};
+}
+
+ItemId FolderTree::idOf(std::uint32_t index) const
+{
+    return {mix(m_idKey[0] ^ index), mix(m_idKey[1] + index * 0x9e3779b97f4a7c15ULL)};
+}
+
+std::size_t FolderTree::memoryBytes() const
+{
+    return m_nodes.size() * kNodesPerChunk * sizeof(FolderNode) + m_names.size() * kNameChunkBytes;
+}
+
+FolderTreeBuilder::FolderTreeBuilder() : m_tree(new FolderTree)
+{
+    QRandomGenerator* random = QRandomGenerator::system();
+    m_tree->m_idKey = {random->generate64(), random->generate64()};
+}
+
+FolderNode FolderTreeBuilder::makeNode(std::string_view name, bool isFolder)
+{
+    // Linux names are at most 255 bytes; anything longer is cut rather than overflow.
+    const std::size_t length = std::min<std::size_t>(name.size(), UINT16_MAX);
+    std::uint64_t offset = m_nameEnd;
+    if (offset % FolderTree::kNameChunkBytes + length > FolderTree::kNameChunkBytes)
+        offset += FolderTree::kNameChunkBytes - offset % FolderTree::kNameChunkBytes;
+    const std::size_t chunk = offset / FolderTree::kNameChunkBytes;
+    auto& names = m_tree->m_names;
+    while (names.size() <= chunk)
+        names.emplace_back(new char[FolderTree::kNameChunkBytes]);
+    std::memcpy(names[chunk].get() + offset % FolderTree::kNameChunkBytes, name.data(), length);
+    m_nameEnd = offset + length;
+
+    FolderNode node;
+    node.setNameOffset(offset);
+    node.nameLength = std::uint16_t(length);
+    node.flags = isFolder ? FolderNode::kFolder : 0;
+    return node;
+}
+
+std::uint32_t FolderTreeBuilder::appendNode(const FolderNode& node)
+{
+    const std::size_t index = m_tree->m_nodeCount;
+    const std::size_t chunk = index / FolderTree::kNodesPerChunk;
+    auto& nodes = m_tree->m_nodes;
+    if (nodes.size() <= chunk)
+        nodes.emplace_back(new FolderNode[FolderTree::kNodesPerChunk]);
+    nodes[chunk][index % FolderTree::kNodesPerChunk] = node;
+    ++m_tree->m_nodeCount;
+    return std::uint32_t(index);
+}
+
+std::uint32_t FolderTreeBuilder::appendBlock(const FolderNode* nodes, std::size_t count)
+{
+    const std::uint32_t first = std::uint32_t(m_tree->m_nodeCount);
+    for (std::size_t i = 0; i < count; ++i)
+        appendNode(nodes[i]);
+    return first;
+}
+
+void FolderTreeBuilder::rollback(Mark mark)
+{
+    m_tree->m_nodeCount = mark.nodes;
+    m_nameEnd = mark.names;
+}
+
+std::shared_ptr<const FolderTree> FolderTreeBuilder::finish(const FolderNode& root)
+{
+    m_tree->m_root = appendNode(root);
+    // Chunks kept for a rolled-back subtree are not needed any more.
+    const std::size_t nodeChunks =
+        (m_tree->m_nodeCount + FolderTree::kNodesPerChunk - 1) / FolderTree::kNodesPerChunk;
+    m_tree->m_nodes.resize(nodeChunks);
+    const std::size_t nameChunks =
+        (m_nameEnd + FolderTree::kNameChunkBytes - 1) / FolderTree::kNameChunkBytes;
+    m_tree->m_names.resize(nameChunks);
+    return std::shared_ptr<const FolderTree>(m_tree.release());
+}

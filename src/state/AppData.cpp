@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AppData.h"
+
+#include <QFile>
+#include <QThread>
+
+QUrl fileUrlFromPath(std::string_view path)
+{
+    return QUrl::fromLocalFile(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))));
+}
+
+std::string pathFromFileUrl(const QUrl& url)
+{
+    return QFile::encodeName(url.toLocalFile()).toStdString();
+}
+
+AppData::AppData(QObject* parent)
+    : QObject(parent), m_selectedDirectory(fileUrlFromPath("/"))
+{
+}
+
+QUrl AppData::currentDirectory() const
+{
+    QMutexLocker lock(&m_mutex);
+    return fileUrlFromPath(m_currentDirectory);
+}
+
+QUrl AppData::currentFile() const
+{
+    QMutexLocker lock(&m_mutex);
+    return fileUrlFromPath(m_currentFile);
+}
+
+bool AppData::scanInProgress() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_scanInProgress;
+}
+
+void AppData::setCurrentDirectory(const QUrl& url) { setCurrentDirectoryPath(pathFromFileUrl(url)); }
+
+void AppData::setCurrentFile(const QUrl& url) { setCurrentFilePath(pathFromFileUrl(url)); }
+
+void AppData::setCurrentDirectoryPath(std::string_view path)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_currentDirectory.assign(path);
+    }
+    notifyGuarded(CurrentDirectory);
+}
+
+void AppData::setCurrentFilePath(std::string_view path)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_currentFile.assign(path);
+    }
+    notifyGuarded(CurrentFile);
+}
+
+void AppData::setScanInProgress(bool value)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_scanInProgress = value;
+    }
+    notifyGuarded(ScanInProgress);
+}
+
+void AppData::notifyGuarded(Guarded which)
+{
+    if (QThread::currentThread() == thread()) {
+        emitGuarded(which);
+        return;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_pending[which])
+            return;  // the queued notification will report the value just stored
+        m_pending[which] = true;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, which] {
+            {
+                QMutexLocker lock(&m_mutex);
+                m_pending[which] = false;
+            }
+            emitGuarded(which);
+        },
+        Qt::QueuedConnection);
+}
+
+void AppData::emitGuarded(Guarded which)
+{
+    switch (which) {
+    case CurrentDirectory:
+        emit currentDirectoryChanged();
+        break;
+    case CurrentFile:
+        emit currentFileChanged();
+        break;
+    case ScanInProgress:
+        emit scanInProgressChanged();
+        break;
+    case GuardedCount:
+        break;
+    }
+}
+
+void AppData::setSortOrder(SortOrder order)
+{
+    m_sortOrder = order;
+    emit sortOrderChanged();
+}
+
+void AppData::setSelectedDirectory(const QUrl& url)
+{
+    m_selectedDirectory = url;
+    emit selectedDirectoryChanged();
+}
+
+void AppData::setSelectedDirectorySize(qint64 bytes)
+{
+    m_selectedDirectorySize = bytes;
+    emit selectedDirectorySizeChanged();
+}
+
+void AppData::setShowPercentFull(bool value)
+{
+    m_showPercentFull = value;
+    emit showPercentFullChanged();
+}
+
+void AppData::setShowVolumesPanel(bool value)
+{
+    m_showVolumesPanel = value;
+    emit showVolumesPanelChanged();
+}

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SortOrder.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QUrl>
+
+#include <string>
+#include <string_view>
+
+// The application's one shared, observable state. One change signal per property; every
+// write notifies, an equal value included.
+//
+// Threading: the object lives on the GUI thread. scanInProgress, currentDirectory and
+// currentFile may also be written from a scan thread: those values are guarded by a mutex
+// (a reader always sees a whole value) and their signals are delivered on the GUI thread
+// by queued calls, in the order written and ahead of anything queued after the write (such
+// as a scan's completion). Background writes are coalesced: at most one notification per
+// property is pending, and it reports the latest value. Every other property is GUI-only.
+class AppData : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppData)
+    Q_PROPERTY(QUrl currentDirectory READ currentDirectory WRITE setCurrentDirectory NOTIFY
+                   currentDirectoryChanged)
+    Q_PROPERTY(QUrl currentFile READ currentFile WRITE setCurrentFile NOTIFY currentFileChanged)
+    Q_PROPERTY(SortOrder sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortOrderChanged)
+    Q_PROPERTY(QUrl selectedDirectory READ selectedDirectory WRITE setSelectedDirectory NOTIFY
+                   selectedDirectoryChanged)
+    Q_PROPERTY(qint64 selectedDirectorySize READ selectedDirectorySize WRITE
+                   setSelectedDirectorySize NOTIFY selectedDirectorySizeChanged)
+    Q_PROPERTY(bool scanInProgress READ scanInProgress WRITE setScanInProgress NOTIFY
+                   scanInProgressChanged)
+    Q_PROPERTY(bool showPercentFull READ showPercentFull WRITE setShowPercentFull NOTIFY
+                   showPercentFullChanged)
+    Q_PROPERTY(bool showVolumesPanel READ showVolumesPanel WRITE setShowVolumesPanel NOTIFY
+                   showVolumesPanelChanged)
+
+public:
+    explicit AppData(QObject* parent = nullptr);
+
+    [[nodiscard]] QUrl currentDirectory() const;
+    [[nodiscard]] QUrl currentFile() const;
+    [[nodiscard]] SortOrder sortOrder() const { return m_sortOrder; }
+    [[nodiscard]] QUrl selectedDirectory() const { return m_selectedDirectory; }
+    [[nodiscard]] qint64 selectedDirectorySize() const { return m_selectedDirectorySize; }
+    [[nodiscard]] bool scanInProgress() const;
+    [[nodiscard]] bool showPercentFull() const { return m_showPercentFull; }
+    [[nodiscard]] bool showVolumesPanel() const { return m_showVolumesPanel; }
+
+    // Any thread.
+    void setCurrentDirectory(const QUrl& url);
+    void setCurrentFile(const QUrl& url);
+    void setScanInProgress(bool value);
+    // Any thread: the same writes from raw path bytes, cheap enough for every entry of a
+    // scan (the URL is made only when the value is read).
+    void setCurrentDirectoryPath(std::string_view path);
+    void setCurrentFilePath(std::string_view path);
+
+    // GUI thread only.
+    void setSortOrder(SortOrder order);
+    void setSelectedDirectory(const QUrl& url);
+    void setSelectedDirectorySize(qint64 bytes);
+    void setShowPercentFull(bool value);
+    void setShowVolumesPanel(bool value);
+
+signals:
+    void currentDirectoryChanged();
+    void currentFileChanged();
+    void sortOrderChanged();
+    void selectedDirectoryChanged();
+    void selectedDirectorySizeChanged();
+    void scanInProgressChanged();
+    void showPercentFullChanged();
+    void showVolumesPanelChanged();
+
+private:
+    enum Guarded { CurrentDirectory, CurrentFile, ScanInProgress, GuardedCount };
+    void notifyGuarded(Guarded which);
+    void emitGuarded(Guarded which);
+
+    mutable QMutex m_mutex;  // guards the three values below and m_pending
+    std::string m_currentDirectory{"/"};
+    std::string m_currentFile{"/"};
+    bool m_scanInProgress = false;
+    bool m_pending[GuardedCount] = {};
+
+    SortOrder m_sortOrder = SortOrder::nameAsc;
+    QUrl m_selectedDirectory;
+    qint64 m_selectedDirectorySize = 0;
+    bool m_showPercentFull = true;
+    bool m_showVolumesPanel = true;
+};
+
+// Path bytes <-> file URL, for the few places that cross between the two.
+[[nodiscard]] QUrl fileUrlFromPath(std::string_view path);
+[[nodiscard]] std::string pathFromFileUrl(const QUrl& url);
