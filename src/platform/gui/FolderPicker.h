@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QUrl>
+
+#include <optional>
+
+class QWidget;
+
+// Asks the user for one existing folder. Modal: returns once the user has closed the
+// panel, with the chosen folder, or nullopt when cancelled. GUI thread only.
+class FolderPicker
+{
+public:
+    virtual ~FolderPicker() = default;
+    [[nodiscard]] virtual std::optional<QUrl> chooseFolder(QWidget* parent) = 0;
+};

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "AppData.h"
+#include "FolderScanner.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+// The scan control of one main window, which owns the result slot. startScan runs one scan
+// job on a low-priority worker thread and returns at once; the completion reaches the GUI
+// thread queued behind every notification the job caused, prints "async start", stores the
+// result, sets the total, lowers scanInProgress and prints "async stop". The latest request
+// wins: the completion of an older job never replaces a newer result.
+// GUI thread only (the job itself runs elsewhere).
+class ScanController : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ScanController)
+
+public:
+    using Result = std::shared_ptr<const FolderTree>;
+    // The walk the job runs; scanFolder in production, a stand-in in tests.
+    using ScanFunction = std::function<Result(std::string_view folder, ScanObserver& observer)>;
+
+    ScanController(AppData& appData, ScanFunction scan, QObject* parent = nullptr);
+    ~ScanController() override;  // waits for running jobs to finish
+
+    // The result slot: nullptr while there is no result.
+    [[nodiscard]] const Result& folder() const { return m_folder; }
+    void setFolder(Result folder);
+
+    void startScan(const QUrl& folder);
+    void beginScan();     // startScan(selectedDirectory)
+    void rescanFolder();  // empties the slot, then startScan(selectedDirectory)
+
+signals:
+    void folderChanged();
+    // After a completion has run (tests and benchmarks wait for it).
+    void scanCompleted();
+
+private:
+    AppData& m_appData;
+    ScanFunction m_scan;
+    Result m_folder;
+    // Implementation detail owned by the .cpp (jobs, generation counter, ...).
+    struct Jobs;
+    std::unique_ptr<Jobs> m_jobs;
+};
