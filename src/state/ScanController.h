@@ -26,7 +26,9 @@ public:
     using ScanFunction = std::function<Result(std::string_view folder, ScanObserver& observer)>;
 
     ScanController(AppData& appData, ScanFunction scan, QObject* parent = nullptr);
-    ~ScanController() override;  // waits for running jobs to finish
+    // Does not wait for a running job: the job keeps what it needs alive and its
+    // completion is dropped once the controller is gone.
+    ~ScanController() override;
 
     // The result slot: nullptr while there is no result.
     [[nodiscard]] const Result& folder() const { return m_folder; }
