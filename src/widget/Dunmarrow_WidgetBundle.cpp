@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Dunmarrow_WidgetBundle.h"
+
+#include "Dunmarrow_Widget.h"
+
+QList<std::shared_ptr<const WidgetDefinition>> Dunmarrow_WidgetBundle::body()
+{
+    return {std::make_shared<Dunmarrow_Widget>()};
+}
