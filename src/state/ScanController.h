@@ -15,6 +15,15 @@
 // result, sets the total, lowers scanInProgress and prints "async stop". The latest request
 // wins: the completion of an older job never replaces a newer result.
 // GUI thread only (the job itself runs elsewhere).
+//
+// Each job runs on its own detached thread at a lower scheduling priority (nice + 10), so
+// two requests run side by side and nothing ever waits for a job: not a new request, not
+// the controller's destruction, not the end of the process. A superseded job (one started
+// before the latest request) still runs to its end and prints its lines, but writes nothing
+// into AppData; its completion prints its "async start"/"async stop" pair and changes
+// nothing else. Every request thus yields exactly one such pair, unless the controller is
+// gone by then. A controller destroyed while its job has scanInProgress raised lowers it,
+// so other windows sharing the state are not left showing a scan that nobody will finish.
 class ScanController : public QObject
 {
     Q_OBJECT
@@ -40,10 +49,18 @@ public:
 
 signals:
     void folderChanged();
-    // After a completion has run (tests and benchmarks wait for it).
+    // After the completion of the latest request has been applied (tests and benchmarks
+    // wait for it); not emitted for a superseded job.
     void scanCompleted();
 
+public:
+    // Scan jobs of any controller whose threads still run their work; for tests and
+    // shutdown checks. Any thread.
+    [[nodiscard]] static int runningJobs();
+
 private:
+    void complete(quint64 generation, Result result);
+
     AppData& m_appData;
     ScanFunction m_scan;
     Result m_folder;

@@ -17,4 +17,6 @@ public:
     virtual void setFlag(const QString& key, bool value) = 0;
     [[nodiscard]] virtual std::optional<QByteArray> bytes(const QString& key) const = 0;
     virtual void setBytes(const QString& key, const QByteArray& value) = 0;
+    // Why the most recent write did not reach the disk; empty when it did.
+    [[nodiscard]] virtual QString lastWriteError() const { return {}; }
 };

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScanController.h"
+
+#include "AppDataScanObserver.h"
+#include "PrintLine.h"
+#include "ScanJobLink.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+struct ScanController::Jobs
+{
+    std::shared_ptr<ScanJobLink> link;
+};
+
+namespace {
+
+std::atomic<int> s_runningJobs{0};
+
+// Scans yield to interactive work: the thread's nice value is raised by 10 (Linux keeps
+// one per thread). Failure leaves the priority as it is.
+void lowerThreadPriority()
+{
+    const auto thread = id_t(::gettid());
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, thread, std::min(nice + 10, 19));
+    ::pthread_setname_np(::pthread_self(), "dunmarrow-scan");
+}
+
+using Deliver = void (*)(ScanController* controller, quint64 generation,
+                         ScanController::Result result);
+
+struct ScanJob
+{
+    std::shared_ptr<ScanJobLink> link;
+    ScanController::ScanFunction scan;
+    quint64 generation;
+    std::string folder;
+    Deliver deliver;  // posts the completion to the controller; called under the link lock
+
+    void operator()()
+    {
+        run();
+        s_runningJobs.fetch_sub(1);
+    }
+
+    void run()
+    {
+        lowerThreadPriority();
+        link->writeIfLatest(generation, [this](AppData& appData) {
+            appData.setScanInProgress(true);
+            link->flagRaised = true;
+        });
+        AppDataScanObserver observer(link, generation);
+        ScanController::Result result = scan(folder, observer);
+        {
+            QMutexLocker lock(&link->mutex);
+            if (link->controller != nullptr)
+                deliver(link->controller, generation, std::move(result));
+        }
+    }
+};
+
+} // namespace
+
+ScanController::ScanController(AppData& appData, ScanFunction scan, QObject* parent)
+    : QObject(parent), m_appData(appData), m_scan(std::move(scan)),
+      m_jobs(std::make_unique<Jobs>())
+{
+    m_jobs->link = std::make_shared<ScanJobLink>(&appData, this);
+}
+
+ScanController::~ScanController()
+{
+    bool lowerFlag = false;
+    {
+        ScanJobLink& link = *m_jobs->link;
+        QMutexLocker lock(&link.mutex);
+        link.appData = nullptr;
+        link.controller = nullptr;
+        lowerFlag = link.flagRaised;
+    }
+    if (lowerFlag)
+        m_appData.setScanInProgress(false);
+}
+
+int ScanController::runningJobs() { return s_runningJobs.load(); }
+
+void ScanController::setFolder(Result folder)
+{
+    m_folder = std::move(folder);
+    emit folderChanged();
+}
+
+void ScanController::startScan(const QUrl& folder)
+{
+    ScanJobLink& link = *m_jobs->link;
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&link.mutex);
+        generation = ++link.latest;
+    }
+    Deliver deliver = [](ScanController* controller, quint64 generation, Result result) {
+        QMetaObject::invokeMethod(
+            controller,
+            [controller, generation, result = std::move(result)]() mutable {
+                controller->complete(generation, std::move(result));
+            },
+            Qt::QueuedConnection);
+    };
+    s_runningJobs.fetch_add(1);
+    try {
+        std::thread(ScanJob{m_jobs->link, m_scan, generation, pathFromFileUrl(folder), deliver})
+            .detach();
+    } catch (const std::system_error& error) {
+        s_runningJobs.fetch_sub(1);
+        printLine({"Failed to start scan: ", error.what()});
+        deliver(this, generation, nullptr);
+    }
+}
+
+void ScanController::beginScan() { startScan(m_appData.selectedDirectory()); }
+
+void ScanController::rescanFolder()
+{
+    setFolder(nullptr);
+    startScan(m_appData.selectedDirectory());
+}
+
+// Runs on the GUI thread, queued behind every notification the job's writes caused.
+void ScanController::complete(quint64 generation, Result result)
+{
+    printLine("async start");
+    bool latest = false;
+    {
+        ScanJobLink& link = *m_jobs->link;
+        QMutexLocker lock(&link.mutex);
+        latest = generation == link.latest;
+        if (latest)
+            link.flagRaised = false;
+    }
+    if (latest) {
+        setFolder(std::move(result));
+        m_appData.setSelectedDirectorySize(m_folder ? m_folder->root().size() : 0);
+        m_appData.setScanInProgress(false);
+    }
+    printLine("async stop");
+    if (latest)
+        emit scanCompleted();
+}
