@@ -3,9 +3,22 @@
 
 #include "VolumeInfo.h"
 
+#include <MountTable.h>
+#include <VolumeProbe.h>
+
 // Lists the mounted volumes a user cares about, in mount-table order, with their figures.
 // Prints each accepted mount point as a file URL, one line on standard output, and
 // "Error retrieving storage information for volume: ..." for a volume whose figures
 // cannot be read. Reads the system afresh at every call; may block on a dead network
 // mount, so never call it where a stall would freeze a window.
 [[nodiscard]] QList<VolumeInfo> getMountedVolumes();
+
+// The same from a given mount table and probe: hidden mounts are dropped, then each mount
+// is asked for its figures and disk names. A volume is named by its label, else by its
+// mount point; the first volume of a name wins; SMB shares ("smbfs", "cifs", "smb3") and
+// volumes of capacity 0 are left out without taking their name.
+[[nodiscard]] QList<VolumeInfo> getMountedVolumes(const QList<MountRecord>& table,
+                                                  const VolumeProbe& probe);
+
+// The mount point as a folder URL, "file:///media/usb/"; "file:///" for the root.
+[[nodiscard]] QUrl mountPointUrl(const QByteArray& mountPoint);
