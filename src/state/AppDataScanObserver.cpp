@@ -23,4 +23,7 @@ void AppDataScanObserver::measuringFile(std::string_view path, std::string_view 
                           [path](AppData& appData) { appData.setCurrentFilePath(path); });
 }
 
-void AppDataScanObserver::failed(std::string_view line) { printLine(line); }
+void AppDataScanObserver::failed(std::string_view line)
+{
+    printLine(line);
+}

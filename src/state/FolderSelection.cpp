@@ -28,9 +28,8 @@ std::string_view view(const QByteArray& bytes)
 
 } // namespace
 
-FolderSelection::FolderSelection(AppData& appData, ScanController& scans,
-                                 SettingsStore& settings, FolderPicker& picker,
-                                 QWidget* dialogParent)
+FolderSelection::FolderSelection(AppData& appData, ScanController& scans, SettingsStore& settings,
+                                 FolderPicker& picker, QWidget* dialogParent)
     : m_appData(appData), m_scans(scans), m_settings(settings), m_picker(picker),
       m_dialogParent(dialogParent)
 {

@@ -44,7 +44,7 @@ struct ScanJob
     ScanController::ScanFunction scan;
     quint64 generation;
     std::string folder;
-    Deliver deliver;  // posts the completion to the controller; called under the link lock
+    Deliver deliver; // posts the completion to the controller; called under the link lock
 
     void operator()()
     {
@@ -72,8 +72,7 @@ struct ScanJob
 } // namespace
 
 ScanController::ScanController(AppData& appData, ScanFunction scan, QObject* parent)
-    : QObject(parent), m_appData(appData), m_scan(std::move(scan)),
-      m_jobs(std::make_unique<Jobs>())
+    : QObject(parent), m_appData(appData), m_scan(std::move(scan)), m_jobs(std::make_unique<Jobs>())
 {
     m_jobs->link = std::make_shared<ScanJobLink>(&appData, this);
 }
@@ -92,7 +91,10 @@ ScanController::~ScanController()
         m_appData.setScanInProgress(false);
 }
 
-int ScanController::runningJobs() { return s_runningJobs.load(); }
+int ScanController::runningJobs()
+{
+    return s_runningJobs.load();
+}
 
 void ScanController::setFolder(Result folder)
 {
@@ -127,7 +129,10 @@ void ScanController::startScan(const QUrl& folder)
     }
 }
 
-void ScanController::beginScan() { startScan(m_appData.selectedDirectory()); }
+void ScanController::beginScan()
+{
+    startScan(m_appData.selectedDirectory());
+}
 
 void ScanController::rescanFolder()
 {

@@ -5,7 +5,6 @@
 #include "FolderScanner.h"
 
 #include <QObject>
-
 #include <functional>
 #include <memory>
 
@@ -44,8 +43,8 @@ public:
     void setFolder(Result folder);
 
     void startScan(const QUrl& folder);
-    void beginScan();     // startScan(selectedDirectory)
-    void rescanFolder();  // empties the slot, then startScan(selectedDirectory)
+    void beginScan();    // startScan(selectedDirectory)
+    void rescanFolder(); // empties the slot, then startScan(selectedDirectory)
 
 signals:
     void folderChanged();

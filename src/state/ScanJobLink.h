@@ -25,8 +25,7 @@ public:
 
     // Runs `write(AppData&)` only while the job of `generation` is the latest request of a
     // live controller. Returns whether it ran.
-    template <typename Write>
-    bool writeIfLatest(quint64 generation, Write&& write)
+    template <typename Write> bool writeIfLatest(quint64 generation, Write&& write)
     {
         QMutexLocker lock(&mutex);
         if (appData == nullptr || generation != latest)

@@ -52,15 +52,20 @@ std::uint64_t fnv1a(const char* data, std::size_t size)
     return hash;
 }
 
-std::string errorText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string errorText(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
 
-std::string quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
+std::string quoted(std::string_view path)
+{
+    return "\"" + std::string(path) + "\"";
+}
 
 class RecordWriter
 {
 public:
-    template <typename T>
-    void put(T value)
+    template <typename T> void put(T value)
     {
         for (std::size_t i = 0; i < sizeof(T); ++i)
             m_bytes.append(char(std::uint64_t(value) >> (8 * i)));
@@ -88,8 +93,7 @@ class RecordReader
 public:
     explicit RecordReader(QByteArrayView bytes) : m_bytes(bytes) {}
 
-    template <typename T>
-    [[nodiscard]] bool get(T& value)
+    template <typename T> [[nodiscard]] bool get(T& value)
     {
         if (!has(sizeof(T)))
             return false;
@@ -130,7 +134,9 @@ private:
 // Fills `id` for the folder at `path` (links followed); returns 0 or an errno value.
 int readIdentity(const std::string& path, FolderIdentity& id, bool& isFolder)
 {
-    struct statx info{};
+    struct statx info
+    {
+    };
     if (::statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0)
         return errno;
     isFolder = S_ISDIR(info.stx_mode);
@@ -185,9 +191,8 @@ QByteArray encode(const FolderIdentity& id, std::string_view path)
 bool decodeFields(RecordReader& reader, FolderIdentity& id, std::string& path)
 {
     return reader.get(id.flags) && reader.get(id.devMajor) && reader.get(id.devMinor) &&
-           reader.get(id.inode) && reader.get(id.birthSeconds) &&
-           reader.get(id.birthNanoseconds) && reader.get(id.handleType) &&
-           reader.getBytes(id.handle, kMaxHandleBytes) &&
+           reader.get(id.inode) && reader.get(id.birthSeconds) && reader.get(id.birthNanoseconds) &&
+           reader.get(id.handleType) && reader.getBytes(id.handle, kMaxHandleBytes) &&
            reader.getBytes(path, std::numeric_limits<std::uint32_t>::max());
 }
 
@@ -234,7 +239,9 @@ std::string missingFolderText(const std::string& path, int error, const FolderId
     if (error != ENOENT && error != ENOTDIR)
         return "Cannot reach the folder " + quoted(path) + ": " + errorText(error) + ".";
     std::string ancestor = path;
-    struct stat info{};
+    struct stat info
+    {
+    };
     do {
         ancestor.erase(std::max<std::size_t>(ancestor.rfind('/'), 1));
     } while (::stat(ancestor.c_str(), &info) != 0 && ancestor != "/");

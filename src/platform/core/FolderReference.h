@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-
 #include <string>
 #include <string_view>
 

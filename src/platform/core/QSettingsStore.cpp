@@ -11,7 +11,7 @@ constexpr auto kApplication = "Dunmarrow";
 // The stored value, or an invalid QVariant when the key is missing or the file damaged.
 QVariant storedValue(const QString& key)
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganisation,
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation,
                              kApplication);
     if (settings.status() != QSettings::NoError)
         return {};
@@ -40,7 +40,10 @@ bool QSettingsStore::flag(const QString& key, bool defaultValue) const
     return parseFlag(value).value_or(defaultValue);
 }
 
-void QSettingsStore::setFlag(const QString& key, bool value) { write(key, value); }
+void QSettingsStore::setFlag(const QString& key, bool value)
+{
+    write(key, value);
+}
 
 std::optional<QByteArray> QSettingsStore::bytes(const QString& key) const
 {
@@ -50,11 +53,14 @@ std::optional<QByteArray> QSettingsStore::bytes(const QString& key) const
     return value.toByteArray();
 }
 
-void QSettingsStore::setBytes(const QString& key, const QByteArray& value) { write(key, value); }
+void QSettingsStore::setBytes(const QString& key, const QByteArray& value)
+{
+    write(key, value);
+}
 
 void QSettingsStore::write(const QString& key, const QVariant& value)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
     settings.setValue(key, value);
     settings.sync();
     // A parse error of the old file is no write failure: the sync has just replaced it.

@@ -4,7 +4,8 @@
 #include "SettingsStore.h"
 
 // The user's settings in ~/.config/Dunmarrow/Dunmarrow.conf ($XDG_CONFIG_HOME honoured),
-// through QSettings (organisation and application "Dunmarrow", INI format).
+// through QSettings (organisation and application "Dunmarrow"; on Linux its native format is
+// INI).
 //
 // Reading: a file QSettings cannot parse reads as if empty, so every key gets its default.
 // A flag reads as true or false only when written as a boolean (true/false, yes/no, on/off
