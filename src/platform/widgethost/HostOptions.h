@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCoreApplication;
+
+// The host's command line and environment.
+struct HostOptions {
+    QStringList pluginFolders; // searched in order; the first of a kind wins
+    QString configFile;
+    QString screenshotFile; // test aid: grab the screen once the widgets have data, then quit
+
+    // Plugin folders: those of --plugin-dir and DUNMARROW_WIDGET_PATH (colon-separated)
+    // when given; otherwise the build tree's folder (only for a host run from that tree)
+    // and the installed folder.
+    [[nodiscard]] static HostOptions parse(const QCoreApplication& app);
+};

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+class QSystemTrayIcon;
+class WidgetHost;
+
+// The host's entry in the panel's tray, when the desktop has one: "Edit Widgets..." and
+// "Quit". Without a tray the widgets' own menus remain.
+class HostTrayIcon : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HostTrayIcon)
+
+public:
+    explicit HostTrayIcon(WidgetHost& host, QObject* parent = nullptr);
+    ~HostTrayIcon() override;
+
+private:
+    QSystemTrayIcon* m_tray = nullptr;
+};

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PlacementStore.h"
+
+#include "PrintLine.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const QString arrayKey = QStringLiteral("widgets");
+
+std::optional<PlacedWidget> readWidget(const QSettings& settings)
+{
+    PlacedWidget widget;
+    widget.id = QUuid(settings.value(QStringLiteral("id")).toString());
+    widget.kind = settings.value(QStringLiteral("kind")).toString();
+    const auto family = widgetFamilyFromKey(settings.value(QStringLiteral("family")).toString());
+    if (widget.id.isNull() || widget.kind.isEmpty() || !family)
+        return std::nullopt;
+    widget.family = *family;
+    widget.position = {settings.value(QStringLiteral("x")).toInt(),
+                       settings.value(QStringLiteral("y")).toInt()};
+    return widget;
+}
+
+IntentValues readValues(QSettings& settings)
+{
+    IntentValues values;
+    settings.beginGroup(QStringLiteral("values"));
+    for (const QString& key : settings.childKeys())
+        values.insert(key, settings.value(key));
+    settings.endGroup();
+    return values;
+}
+
+void writeWidget(QSettings& settings, const PlacedWidget& widget)
+{
+    settings.setValue(QStringLiteral("id"), widget.id.toString(QUuid::WithoutBraces));
+    settings.setValue(QStringLiteral("kind"), widget.kind);
+    settings.setValue(QStringLiteral("family"), widgetFamilyKey(widget.family));
+    settings.setValue(QStringLiteral("x"), widget.position.x());
+    settings.setValue(QStringLiteral("y"), widget.position.y());
+    for (auto it = widget.values.cbegin(); it != widget.values.cend(); ++it)
+        settings.setValue(QStringLiteral("values/") + it.key(), it.value());
+}
+
+} // namespace
+
+PlacementStore::PlacementStore(QString filePath) : m_filePath(std::move(filePath)) {}
+
+QString PlacementStore::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Dunmarrow/WidgetHost.conf");
+}
+
+QList<PlacedWidget> PlacementStore::load() const
+{
+    QSettings settings(m_filePath, QSettings::IniFormat);
+    QList<PlacedWidget> widgets;
+    const int count = settings.beginReadArray(arrayKey);
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        std::optional<PlacedWidget> widget = readWidget(settings);
+        if (!widget) {
+            printLine({"Skipping widget ", std::to_string(i + 1), " in ",
+                       m_filePath.toStdString(), ": its id, kind or size is missing or unknown"});
+            continue;
+        }
+        widget->values = readValues(settings);
+        widgets.append(*widget);
+    }
+    settings.endArray();
+    return widgets;
+}
+
+bool PlacementStore::save(const QList<PlacedWidget>& widgets) const
+{
+    // QSettings writes through a temporary file renamed over the old one.
+    QSettings settings(m_filePath, QSettings::IniFormat);
+    settings.clear();
+    settings.beginWriteArray(arrayKey, static_cast<int>(widgets.size()));
+    for (int i = 0; i < widgets.size(); ++i) {
+        settings.setArrayIndex(i);
+        writeWidget(settings, widgets[i]);
+    }
+    settings.endArray();
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    printLine({"Could not save the widget configuration to ", m_filePath.toStdString()});
+    return false;
+}

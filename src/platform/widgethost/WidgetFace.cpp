@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WidgetFace.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+WidgetFace::WidgetFace(std::shared_ptr<const WidgetDefinition> definition, WidgetFamily family,
+                       QWidget* parent)
+    : QWidget(parent), m_definition(std::move(definition))
+{
+    setFixedSize(widgetFamilySize(family));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
+}
+
+void WidgetFace::showEntry(const AnyEntry& entry)
+{
+    QWidget* view = m_definition->createView(entry, this);
+    if (m_view) {
+        layout()->replaceWidget(m_view, view);
+        delete m_view;
+    } else {
+        layout()->addWidget(view);
+    }
+    m_view = view;
+    m_view->show();
+}
+
+void WidgetFace::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    painter.setClipPath(shape);
+    painter.fillRect(bounds, palette().color(QPalette::Window));
+    m_definition->paintBackground(painter, bounds, palette());
+    painter.setClipping(false);
+    QColor edge = palette().color(QPalette::Dark);
+    edge.setAlphaF(0.5f);
+    painter.setPen(QPen(edge, 1));
+    painter.drawPath(shape);
+}

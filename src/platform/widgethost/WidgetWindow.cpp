@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WidgetWindow.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetDefinition> definition,
+                           WidgetFamily family, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
+                          Qt::WindowDoesNotAcceptFocus),
+      m_face(new WidgetFace(std::move(definition), family, this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_face);
+    setFixedSize(widgetFamilySize(family));
+}
+
+QMenu* WidgetWindow::createContextMenu()
+{
+    auto* menu = new QMenu(this);
+    connect(menu->addAction(tr("Edit Widget...")), &QAction::triggered, this,
+            &WidgetWindow::editRequested);
+    connect(menu->addAction(tr("Remove Widget")), &QAction::triggered, this,
+            &WidgetWindow::removeRequested);
+    menu->addSeparator();
+    connect(menu->addAction(tr("Edit Widgets...")), &QAction::triggered, this,
+            &WidgetWindow::galleryRequested);
+    return menu;
+}
+
+void WidgetWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_grabOffset = event->globalPosition().toPoint() - pos();
+    m_dragging = true;
+}
+
+void WidgetWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging)
+        move(event->globalPosition().toPoint() - m_grabOffset);
+}
+
+void WidgetWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_dragging || event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    m_dragging = false;
+    emit moved(pos());
+}
+
+void WidgetWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExtensionCatalog.h"
+#include "HostOptions.h"
+#include "HostTrayIcon.h"
+#include "ScreenGrabber.h"
+#include "WidgetHost.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Dunmarrow"));
+    QApplication::setApplicationName(QStringLiteral("dunmarrow-widget-host"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Dunmarrow Widgets"));
+    // Widgets are tool windows and the gallery comes and goes; only "Quit" ends the host.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const HostOptions options = HostOptions::parse(app);
+
+    ExtensionCatalog catalog;
+    for (const QString& folder : options.pluginFolders)
+        catalog.loadFolder(folder);
+    const PlacementStore store(options.configFile);
+    QThreadPool pool;
+    WidgetHost host({catalog, store, std::make_shared<SystemClock>(), pool});
+    HostTrayIcon tray(host);
+    std::unique_ptr<ScreenGrabber> grabber;
+    if (!options.screenshotFile.isEmpty())
+        grabber = std::make_unique<ScreenGrabber>(host, options.screenshotFile);
+    host.start();
+    return QApplication::exec();
+}
