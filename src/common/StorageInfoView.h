@@ -5,9 +5,13 @@
 
 #include <QWidget>
 
+class VolumeCellView;
+
 // A grid of volume cells: a painted circular capacity gauge, then name, capacity,
 // "N free" and type. A pure view: it draws what it is given and queries nothing.
 // Shared by the main window (four columns) and the desktop widget (one or two).
+// Cells are 140 points wide, centred in equal columns, with 10 points between rows; a
+// column count below 1 counts as 1. GUI thread only.
 class StorageInfoView : public QWidget
 {
     Q_OBJECT
@@ -23,6 +27,8 @@ public:
     [[nodiscard]] const QList<VolumeInfo>& volumes() const { return m_volumes; }
     [[nodiscard]] int columns() const { return m_columns; }
     [[nodiscard]] bool showPercentFull() const { return m_showPercentFull; }
+    // The cells in list order.
+    [[nodiscard]] QList<const VolumeCellView*> cells() const;
 
 private:
     void rebuild();
@@ -30,4 +36,5 @@ private:
     QList<VolumeInfo> m_volumes;
     int m_columns = 1;
     bool m_showPercentFull = true;
+    QWidget* m_grid = nullptr; // owned through the layout; replaced whole by rebuild()
 };

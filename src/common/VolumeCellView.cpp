@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "VolumeCellView.h"
+
+#include "CapacityGaugeView.h"
+#include "FormatBytes.h"
+#include "TextStyles.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+constexpr int gaugeSpacing = 6;
+
+QString capacityText(const VolumeInfo& volume)
+{
+    return QString::fromStdString(formatBytes(volume.totalSpace)) + u'\n' +
+           QString::fromStdString(formatBytes(volume.freeSpace)) + QStringLiteral(" free");
+}
+
+// Elides each line on its own, so a long first line never hides the second.
+QString elidedLines(const QString& text, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideMiddle, width);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+VolumeCellView::VolumeCellView(const VolumeInfo& volume, bool showPercentFull, QWidget* parent)
+    : QWidget(parent), m_textWidth(cellWidth - CapacityGaugeView::diameter - gaugeSpacing)
+{
+    setFixedWidth(cellWidth);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(gaugeSpacing);
+    m_gauge = new CapacityGaugeView(
+        gaugeReading(volume.totalSpace, volume.freeSpace, showPercentFull), this);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(1);
+    row->addStretch(1);
+    row->addWidget(m_gauge, 0, Qt::AlignVCenter);
+    row->addLayout(column);
+    row->addStretch(1);
+    column->addWidget(addText(volume.name, subheadlineFont(font())));
+    column->addWidget(addText(capacityText(volume), footnoteFont(font())));
+    column->addWidget(addText(volume.type, footnoteFont(font())));
+}
+
+QLabel* VolumeCellView::addText(const QString& text, const QFont& font)
+{
+    m_texts.append(text);
+    auto* label = new QLabel(elidedLines(text, font, m_textWidth), this);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    if (label->text() != text)
+        label->setToolTip(text);
+    return label;
+}
