@@ -1,0 +1,390 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FolderWalk.h"
+
+#include "ScanError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+constexpr std::size_t kScratchBytes = 32 * 1024;
+constexpr std::size_t kKeptChildren = 4096;
+
+// A non-folder's own length; device nodes, pipes and sockets have none.
+std::int64_t ownSize(const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
+        return 0;
+    return std::max<std::int64_t>(status.st_size, 0);
+}
+
+// Totals beyond the signed 64-bit range stop at its maximum instead of wrapping negative.
+std::int64_t addSaturating(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
+}
+
+// "/a/b/" is "/a/b" (as a file URL's path has it); "/" and "//" stay "/".
+std::string normalisedPath(std::string_view folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.remove_suffix(1);
+    return std::string(folder);
+}
+
+std::size_t lastComponentStart(const std::string& path)
+{
+    if (path == "/")
+        return 0;
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+} // namespace
+
+struct FolderWalk::Frame
+{
+    int fd = -1; // -1 while closed to keep descriptors bounded
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::size_t pathLength = 0; // this folder's path is m_path's prefix of this length
+    std::size_t nameStart = 0;  // its name starts here in m_path
+    DirectoryListing listing;
+    std::vector<FolderNode> children;
+    std::int64_t total = 0;
+    FolderTreeBuilder::Mark mark;
+    FolderNode node;
+    bool failed = false;
+};
+
+struct FolderWalk::Examined
+{
+    bool folder = false;
+    bool measured = false; // size or error below are already known
+    int error = 0;
+    std::int64_t size = 0;
+};
+
+FolderWalk::FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded)
+    : m_observer(observer), m_excluded(excluded), m_scratch(kScratchBytes)
+{
+}
+
+FolderWalk::~FolderWalk()
+{
+    for (Frame& frame : m_frames)
+        closeFrame(frame);
+}
+
+std::shared_ptr<const FolderTree> FolderWalk::run(std::string_view folder)
+{
+    if (!enterRoot(folder))
+        return nullptr;
+    for (;;) {
+        Frame& frame = m_frames[m_depth];
+        if (!frame.failed && !frame.listing.atEnd())
+            visitEntry(frame.listing.next());
+        else if (m_depth > 0)
+            leaveFolder();
+        else
+            break;
+    }
+    Frame& root = m_frames[0];
+    closeFrame(root);
+    if (root.failed)
+        return nullptr;
+    return m_builder.finish(seal(root));
+}
+
+bool FolderWalk::enterRoot(std::string_view folder)
+{
+    m_path = normalisedPath(folder);
+    if (isExcluded(m_path))
+        return false;
+    const int fd = ::open(m_path.c_str(), kOpenFlags);
+    if (fd < 0) {
+        m_observer.failed(folderContentsError(m_path, errno));
+        return false;
+    }
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0 || m_virtual.contains(fd, status.st_dev)) {
+        ::close(fd);
+        return false;
+    }
+    m_frames.emplace_back();
+    const std::size_t nameStart = lastComponentStart(m_path);
+    return openFrame(m_frames[0], fd, status, nameStart);
+}
+
+bool FolderWalk::openFrame(Frame& frame, int fd, const struct stat& status, std::size_t nameStart)
+{
+    const int error = frame.listing.read(fd, m_scratch);
+    if (error != 0) {
+        ::close(fd);
+        m_observer.failed(folderContentsError(m_path, error));
+        return false;
+    }
+    frame.fd = fd;
+    frame.device = status.st_dev;
+    frame.inode = status.st_ino;
+    frame.pathLength = m_path.size();
+    frame.nameStart = nameStart;
+    if (frame.children.capacity() > kKeptChildren)
+        std::vector<FolderNode>().swap(frame.children);
+    frame.children.clear();
+    frame.total = 0;
+    frame.failed = false;
+    frame.mark = m_builder.mark();
+    frame.node = m_builder.makeNode(std::string_view(m_path).substr(nameStart), true);
+    return true;
+}
+
+void FolderWalk::visitEntry(const DirectoryListing::Entry& entry)
+{
+    const Frame& frame = m_frames[m_depth];
+    setPathToChild(frame, entry.name);
+    const Examined examined = examine(frame.fd, entry);
+    if (examined.folder)
+        enterFolder(entry);
+    else
+        measureFile(entry, examined);
+}
+
+// The directory test follows links; d_type spares the stat call where it can.
+FolderWalk::Examined FolderWalk::examine(int folderFd, const DirectoryListing::Entry& entry) const
+{
+    Examined result;
+    struct stat status
+    {
+    };
+    const char* name = entry.name.data();
+    switch (entry.type) {
+    case DT_DIR:
+        result.folder = true;
+        return result;
+    case DT_LNK:
+        result.folder = ::fstatat(folderFd, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        return result;
+    case DT_UNKNOWN:
+        result.measured = true;
+        if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            result.error = errno;
+            return result;
+        }
+        result.size = ownSize(status);
+        result.folder = S_ISDIR(status.st_mode);
+        if (S_ISLNK(status.st_mode) && ::fstatat(folderFd, name, &status, 0) == 0)
+            result.folder = S_ISDIR(status.st_mode);
+        return result;
+    default:
+        return result;
+    }
+}
+
+void FolderWalk::measureFile(const DirectoryListing::Entry& entry, Examined examined)
+{
+    Frame& frame = m_frames[m_depth];
+    m_observer.measuringFile(m_path, entry.name);
+    if (!examined.measured) {
+        struct stat status
+        {
+        };
+        if (::fstatat(frame.fd, entry.name.data(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+            examined.size = ownSize(status);
+        else
+            examined.error = errno;
+    }
+    if (examined.error != 0) {
+        failFolder(frame, folderContentsError(m_path, examined.error));
+        return;
+    }
+    FolderNode node = m_builder.makeNode(entry.name, false);
+    node.size = examined.size;
+    frame.children.push_back(node);
+    frame.total = addSaturating(frame.total, examined.size);
+}
+
+void FolderWalk::enterFolder(const DirectoryListing::Entry& entry)
+{
+    m_observer.enteringDirectory(m_path, entry.name);
+    if (isExcluded(m_path))
+        return;
+    const int fd = openSubfolder(entry);
+    if (fd < 0)
+        return;
+    const Frame& parent = m_frames[m_depth];
+    struct stat status
+    {
+    };
+    // Loops (a link to an ancestor) and virtual file systems are left out without a line.
+    if (::fstat(fd, &status) != 0 || isOnDescentPath(status.st_dev, status.st_ino) ||
+        (status.st_dev != parent.device && m_virtual.contains(fd, status.st_dev))) {
+        ::close(fd);
+        return;
+    }
+    if (m_frames.size() <= m_depth + 1)
+        m_frames.emplace_back();
+    if (!openFrame(m_frames[m_depth + 1], fd, status, m_path.size() - entry.name.size()))
+        return;
+    ++m_depth;
+    closeShallowestIfNeeded();
+}
+
+int FolderWalk::openSubfolder(const DirectoryListing::Entry& entry)
+{
+    Frame& parent = m_frames[m_depth];
+    const int fd = ::openat(parent.fd, entry.name.data(), kOpenFlags);
+    if (fd >= 0)
+        return fd;
+    const int error = errno;
+    struct stat status
+    {
+    };
+    // A folder that lists but cannot be searched fails as a whole, as with a file in it
+    // whose size cannot be read.
+    if (error == EACCES &&
+        ::fstatat(parent.fd, entry.name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        failFolder(parent, folderContentsError(m_path, errno));
+    else
+        m_observer.failed(folderContentsError(m_path, error));
+    return -1;
+}
+
+bool FolderWalk::isOnDescentPath(dev_t device, ino_t inode) const
+{
+    for (std::size_t level = 0; level <= m_depth; ++level) {
+        if (m_frames[level].inode == inode && m_frames[level].device == device)
+            return true;
+    }
+    return false;
+}
+
+void FolderWalk::leaveFolder()
+{
+    Frame& frame = m_frames[m_depth];
+    Frame& parent = m_frames[m_depth - 1];
+    if (parent.fd < 0 && !parent.failed && frame.fd >= 0)
+        parent.fd = openParent(frame.fd, parent);
+    closeFrame(frame);
+    --m_depth;
+    if (frame.failed) {
+        m_builder.rollback(frame.mark);
+    } else {
+        const FolderNode node = seal(frame);
+        parent.children.push_back(node);
+        parent.total = addSaturating(parent.total, node.size);
+    }
+    m_shallowestOpen = std::max<std::size_t>(1, std::min(m_shallowestOpen, m_depth));
+    if (parent.fd < 0 && !parent.failed)
+        reopen(m_depth);
+}
+
+// Climbing by ".." costs one call per level; it lands elsewhere when the folder was entered
+// through a link, and then the caller reopens from the root instead.
+int FolderWalk::openParent(int fd, const Frame& parent)
+{
+    const int parentFd = ::openat(fd, "..", kOpenFlags);
+    if (parentFd < 0)
+        return -1;
+    struct stat status
+    {
+    };
+    if (::fstat(parentFd, &status) == 0 && status.st_dev == parent.device &&
+        status.st_ino == parent.inode)
+        return parentFd;
+    ::close(parentFd);
+    return -1;
+}
+
+FolderNode FolderWalk::seal(Frame& frame)
+{
+    const std::size_t count = frame.children.size();
+    const std::uint32_t first = m_builder.appendBlock(frame.children.data(), count);
+    FolderTreeBuilder::setChildren(frame.node, first, std::uint32_t(count), frame.total);
+    return frame.node;
+}
+
+// Frames 1..depth are closed and the root is open: walk down again by names, checking
+// that each folder is still the one that was entered.
+void FolderWalk::reopen(std::size_t depth)
+{
+    const std::size_t keepFrom = depth > kOpenFolders / 2 ? depth - kOpenFolders / 2 + 1 : 1;
+    m_shallowestOpen = keepFrom;
+    int fd = m_frames[0].fd;
+    for (std::size_t level = 1; level <= depth; ++level) {
+        Frame& frame = m_frames[level];
+        const std::string name(m_path, frame.nameStart, frame.pathLength - frame.nameStart);
+        const int next = ::openat(fd, name.c_str(), kOpenFlags);
+        int error = next < 0 ? errno : 0;
+        struct stat status
+        {
+        };
+        if (next >= 0 && (::fstat(next, &status) != 0 || status.st_dev != frame.device ||
+                          status.st_ino != frame.inode))
+            error = ESTALE;
+        if (level - 1 >= 1 && level - 1 < keepFrom)
+            ::close(fd);
+        if (error != 0) {
+            if (next >= 0)
+                ::close(next);
+            failFrom(level, folderContentsError(
+                                std::string_view(m_path).substr(0, frame.pathLength), error));
+            return;
+        }
+        if (level >= keepFrom)
+            frame.fd = next;
+        fd = next;
+    }
+}
+
+// Frames level..m_depth cannot be reached any more; the line names the shallowest.
+void FolderWalk::failFrom(std::size_t level, const std::string& line)
+{
+    m_observer.failed(line);
+    for (; level <= m_depth; ++level)
+        m_frames[level].failed = true;
+}
+
+void FolderWalk::closeShallowestIfNeeded()
+{
+    if (m_depth < m_shallowestOpen + kOpenFolders)
+        return;
+    closeFrame(m_frames[m_shallowestOpen]);
+    ++m_shallowestOpen;
+}
+
+void FolderWalk::closeFrame(Frame& frame)
+{
+    if (frame.fd >= 0)
+        ::close(frame.fd);
+    frame.fd = -1;
+}
+
+void FolderWalk::failFolder(Frame& frame, const std::string& line)
+{
+    m_observer.failed(line);
+    frame.failed = true;
+}
+
+bool FolderWalk::isExcluded(std::string_view path) const
+{
+    return std::find(m_excluded.begin(), m_excluded.end(), path) != m_excluded.end();
+}
+
+void FolderWalk::setPathToChild(const Frame& parent, std::string_view name)
+{
+    m_path.resize(parent.pathLength);
+    if (m_path != "/")
+        m_path += '/';
+    m_path += name;
+}

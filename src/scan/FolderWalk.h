@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "DirectoryListing.h"
+#include "FolderTree.h"
+#include "ScanObserver.h"
+#include "VirtualFileSystems.h"
+
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <vector>
+
+// One depth-first walk of a folder tree into a FolderTree.
+//
+// How it works:
+// - No recursion: the folders on the current descent path are frames of an explicit stack,
+//   so the depth of the tree is bounded by memory only, not by the C++ stack.
+// - Each folder is listed completely (DirectoryListing) when it is entered; its entries are
+//   then examined with fstatat and entered with openat, relative to its open descriptor,
+//   so path length never matters to the kernel.
+// - Descriptors stay bounded: the root and at most kOpenFolders of the deepest folders are
+//   open. When the walk climbs back into a folder whose descriptor was closed, the folder
+//   is reopened through ".." of the child, or, where that leads elsewhere (the child was
+//   reached through a link), by names from the root, keeping the deepest kOpenFolders / 2
+//   folders on the way open. Either way it must be the same folder (device and inode).
+// - The path is kept as text (parent + "/" + name) only for the observer and for the
+//   comparison with the excluded paths.
+// - The tree is built post-order: a folder's children form one block appended when the
+//   folder is done; a failed folder is rolled back to the mark taken when it was entered.
+//
+// Not thread-safe; an object runs one walk on the calling thread.
+class FolderWalk
+{
+public:
+    static constexpr std::size_t kOpenFolders = 64;
+
+    // `excluded`: folder paths never entered, compared as exact text; must outlive the walk.
+    FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded);
+    ~FolderWalk();
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
+
+    // Walks `folder`; nullptr when it is excluded, on a virtual file system, cannot be
+    // listed, or holds a file whose size cannot be read. Call once.
+    [[nodiscard]] std::shared_ptr<const FolderTree> run(std::string_view folder);
+
+private:
+    struct Frame;
+    struct Examined;
+
+    [[nodiscard]] bool enterRoot(std::string_view folder);
+    [[nodiscard]] bool openFrame(Frame& frame, int fd, const struct stat& status,
+                                 std::size_t nameStart);
+    void visitEntry(const DirectoryListing::Entry& entry);
+    [[nodiscard]] Examined examine(int folderFd, const DirectoryListing::Entry& entry) const;
+    void measureFile(const DirectoryListing::Entry& entry, Examined examined);
+    void enterFolder(const DirectoryListing::Entry& entry);
+    [[nodiscard]] int openSubfolder(const DirectoryListing::Entry& entry);
+    [[nodiscard]] bool isOnDescentPath(dev_t device, ino_t inode) const;
+    void leaveFolder();
+    [[nodiscard]] FolderNode seal(Frame& frame);
+    [[nodiscard]] static int openParent(int fd, const Frame& parent);
+    void reopen(std::size_t depth);
+    void failFrom(std::size_t level, const std::string& line);
+    void closeShallowestIfNeeded();
+    static void closeFrame(Frame& frame);
+    void failFolder(Frame& frame, const std::string& line);
+    [[nodiscard]] bool isExcluded(std::string_view path) const;
+    void setPathToChild(const Frame& parent, std::string_view name);
+
+    ScanObserver& m_observer;
+    std::span<const std::string_view> m_excluded;
+    FolderTreeBuilder m_builder;
+    VirtualFileSystems m_virtual;
+    std::deque<Frame> m_frames; // m_frames[0..m_depth] is the descent path
+    std::size_t m_depth = 0;
+    std::size_t m_shallowestOpen = 1; // frames 1..m_shallowestOpen-1 have no descriptor
+    std::string m_path;
+    std::vector<char> m_scratch;
+};
