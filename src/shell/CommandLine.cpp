@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+std::optional<QUrl> existingFolderUrl(const QString& argument)
+{
+    if (argument.isEmpty())
+        return std::nullopt;
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(argument));
+    if (!QFileInfo(path).isDir())
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
+CommandLineRequest parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("CommandLine", "Shows what takes up the space on your disks."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("FOLDER"),
+        QCoreApplication::translate("CommandLine", "The folder to select and scan at once."),
+        QStringLiteral("[FOLDER]"));
+    parser.process(arguments);
+
+    CommandLineRequest request;
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() > 1) {
+        request.problem = QCoreApplication::translate(
+            "CommandLine", "dunmarrow: give at most one folder; starting without one.");
+    } else if (folders.size() == 1) {
+        request.folder = existingFolderUrl(folders.first());
+        if (!request.folder) {
+            request.problem =
+                QCoreApplication::translate("CommandLine",
+                                            "dunmarrow: \"%1\" is not an existing folder; "
+                                            "starting without it.")
+                    .arg(folders.first());
+        }
+    }
+    return request;
+}

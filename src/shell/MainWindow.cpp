@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MainWindow.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// Some platform themes bind no key to a standard command; then the common Linux key serves.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey command, QKeyCombination fallback)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    if (keys.isEmpty())
+        keys.append(QKeySequence(fallback));
+    return keys;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* content, ShellCommands commands, QWidget* parent)
+    : QMainWindow(parent), m_commands(std::move(commands))
+{
+    content->setMinimumSize(minimumContentSize);
+    setCentralWidget(content);
+    buildFileMenu();
+    buildEditMenu();
+    buildHelpMenu();
+}
+
+void MainWindow::fitIdealSize(const QRect& available)
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int chrome = menuBar()->sizeHint().height();
+    QSize wanted = idealContentSize + QSize(0, chrome);
+    wanted = wanted.boundedTo(available.size() - frame);
+    resize(wanted.expandedTo(minimumSizeHint()));
+}
+
+void MainWindow::buildFileMenu()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    const std::pair<QString, QKeySequence> scanEntries[] = {
+        {tr("Select Folder"), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {tr("Begin Scan"), QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {tr("Rescan Selected Folder"), QKeySequence(Qt::CTRL | Qt::Key_R)},
+    };
+    // Disabled entries take part in no shortcut match, so the keys reach the buttons.
+    for (const auto& [text, key] : scanEntries)
+        addCommand(file, text, {key}, {})->setEnabled(false);
+    file->addSeparator();
+    addCommand(file, tr("&Quit"), standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q),
+               m_commands.quit)
+        ->setMenuRole(QAction::QuitRole);
+}
+
+void MainWindow::buildEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    addCommand(edit, tr("Settings..."), standardKeys(QKeySequence::Preferences, Qt::CTRL | Qt::Key_Comma), m_commands.openSettings)
+        ->setMenuRole(QAction::PreferencesRole);
+}
+
+void MainWindow::buildHelpMenu()
+{
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    addCommand(help, tr("Help"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, m_commands.openHelp);
+    addCommand(help, tr("Developer Website"), {QKeySequence(Qt::CTRL | Qt::Key_D)},
+               m_commands.openDeveloperWebsite);
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, const QString& text,
+                                const QList<QKeySequence>& keys,
+                                const std::function<void()>& command)
+{
+    QAction* action = menu->addAction(text);
+    action->setShortcuts(keys);
+    if (command)
+        connect(action, &QAction::triggered, this, [command] { command(); });
+    return action;
+}

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void folderArgument_data();
+    void folderArgument();
+    void noArgumentMeansNoFolder();
+    void secondFolderIsRefused();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("photos/2024")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("with space")));
+    QFile file(m_dir.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("photos")),
+                        m_dir.filePath(QStringLiteral("link"))));
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+}
+
+void TestCommandLine::folderArgument_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("expectedPath");  // empty: refused
+    const QString root = QDir(m_dir.path()).canonicalPath();
+    QTest::newRow("absolute") << root + "/photos" << root + "/photos";
+    QTest::newRow("relative") << "photos/2024" << root + "/photos/2024";
+    QTest::newRow("trailing slash") << "photos/" << root + "/photos";
+    QTest::newRow("dot dot") << "photos/2024/.." << root + "/photos";
+    QTest::newRow("space in name") << "with space" << root + "/with space";
+    QTest::newRow("link kept as given") << "link" << root + "/link";
+    QTest::newRow("root") << "/" << "/";
+    QTest::newRow("a file") << "notes.txt" << "";
+    QTest::newRow("missing") << "nowhere" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestCommandLine::folderArgument()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, expectedPath);
+    const CommandLineRequest request =
+        parseCommandLine({QStringLiteral("dunmarrow"), argument});
+    if (expectedPath.isEmpty()) {
+        QVERIFY(!request.folder);
+        QVERIFY(request.problem.startsWith(QStringLiteral("dunmarrow: ")));
+        QVERIFY(request.problem.contains(u'"' + argument + u'"'));
+        QVERIFY(!request.problem.contains(u'\n'));
+    } else {
+        QVERIFY(request.folder);
+        QCOMPARE(*request.folder, QUrl::fromLocalFile(expectedPath));
+        QVERIFY(request.problem.isEmpty());
+    }
+}
+
+void TestCommandLine::noArgumentMeansNoFolder()
+{
+    const CommandLineRequest request = parseCommandLine({QStringLiteral("dunmarrow")});
+    QVERIFY(!request.folder);
+    QVERIFY(request.problem.isEmpty());
+}
+
+void TestCommandLine::secondFolderIsRefused()
+{
+    const CommandLineRequest request =
+        parseCommandLine({QStringLiteral("dunmarrow"), QStringLiteral("photos"),
+                          QStringLiteral("with space")});
+    QVERIFY(!request.folder);
+    QVERIFY(!request.problem.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
