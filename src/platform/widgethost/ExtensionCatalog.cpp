@@ -12,10 +12,12 @@
 
 namespace {
 
+// One line whatever the loader's message holds.
 void printFailure(const QString& path, const QString& reason)
 {
+    const QString oneLine = reason.simplified();
     printLine({"Could not load widget extension ", path.toStdString(), ": ",
-               reason.toStdString()});
+               oneLine.toStdString()});
 }
 
 QString extensionName(const QPluginLoader& loader, const QString& path)

@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CapturedStdout.h"
+#include "ExtensionCatalog.h"
+#include "FreePlace.h"
+#include "IntentEditorDialog.h"
+#include "PlacementStore.h"
+#include "WidgetController.h"
+#include "WidgetGallery.h"
+#include "WidgetHost.h"
+#include "WidgetPreview.h"
+#include "WidgetWindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString testKind = QStringLiteral("Test_Widget");
+const QString otherKind = QStringLiteral("Other_Widget");
+
+// The text the widget's view shows now.
+QString shownText(const WidgetHost& host, const QUuid& id)
+{
+    const WidgetWindow* window = host.window(id);
+    const auto* label = window ? qobject_cast<QLabel*>(window->face()->view()) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// The lines the host printed, without Qt Test's own reports of Qt warnings.
+QStringList printedLines(CapturedStdout& out)
+{
+    QStringList lines = out.lines();
+    lines.removeIf([](const QString& line) { return line.startsWith(u"QWARN"); });
+    return lines;
+}
+
+// One host over the test extension, its own configuration file and a real clock.
+struct HostFixture {
+    explicit HostFixture(const QString& configFile, QStringList folders = {TEST_PLUGIN_DIR})
+        : store(configFile)
+    {
+        for (const QString& folder : folders)
+            catalog.loadFolder(folder);
+        host = std::make_unique<WidgetHost>(
+            HostServices{catalog, store, std::make_shared<SystemClock>(), pool});
+    }
+    ~HostFixture()
+    {
+        host.reset();
+        pool.waitForDone();
+    }
+    ExtensionCatalog catalog;
+    PlacementStore store;
+    QThreadPool pool;
+    std::unique_ptr<WidgetHost> host;
+};
+
+} // namespace
+
+class TestWidgetHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freePlace_data()
+    {
+        QTest::addColumn<QList<QRect>>("occupied");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("place");
+        const QSize small(170, 170);
+        QTest::newRow("empty screen") << QList<QRect>{} << small << QPoint(16, 16);
+        QTest::newRow("right of the first")
+            << QList<QRect>{{16, 16, 170, 170}} << small << QPoint(202, 16);
+        QTest::newRow("fills a gap on the top row")
+            << QList<QRect>{{202, 16, 170, 170}} << small << QPoint(16, 16);
+        QTest::newRow("gap too narrow goes to the next row")
+            << QList<QRect>{{16, 16, 170, 170}, {300, 16, 700, 170}} << small << QPoint(16, 202);
+        QTest::newRow("large needs the height")
+            << QList<QRect>{{16, 16, 364, 170}} << QSize(364, 382) << QPoint(396, 16);
+        QTest::newRow("full screen falls back to the corner")
+            << QList<QRect>{{0, 0, 1000, 800}} << small << QPoint(16, 16);
+    }
+    void freePlace()
+    {
+        QFETCH(QList<QRect>, occupied);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, place);
+        QCOMPARE(firstFreePlace(QRect(0, 0, 1000, 800), size, occupied), place);
+    }
+
+    void storeRoundTripsAndSkipsDamagedRecords()
+    {
+        QTemporaryDir dir;
+        const PlacementStore store(dir.filePath(QStringLiteral("sub/WidgetHost.conf")));
+        const QList<PlacedWidget> widgets{
+            {QUuid::createUuid(), testKind, WidgetFamily::systemLarge, {-40, 900},
+             {{QStringLiteral("count"), 7}, {QStringLiteral("loud"), true}}},
+            {QUuid::createUuid(), otherKind, WidgetFamily::systemSmall, {3, 4}, {}}};
+        QVERIFY(store.save(widgets));
+        const QList<PlacedWidget> loaded = store.load();
+        QCOMPARE(loaded.size(), 2);
+        QCOMPARE(loaded[0].id, widgets[0].id);
+        QCOMPARE(loaded[0].family, WidgetFamily::systemLarge);
+        QCOMPARE(loaded[0].position, QPoint(-40, 900));
+        QCOMPARE(loaded[0].values.value("count").toInt(), 7);
+        QCOMPARE(loaded[1].kind, otherKind);
+
+        QSettings edit(store.filePath(), QSettings::IniFormat);
+        edit.setValue(QStringLiteral("widgets/1/family"), QStringLiteral("systemHuge"));
+        edit.sync();
+        auto out = std::make_unique<CapturedStdout>();
+        const qsizetype count = store.load().size();
+        const QStringList lines = printedLines(*out);
+        out.reset();
+        QCOMPARE(count, 1);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith("Skipping widget 1 in "));
+    }
+
+    void unwritableStoreSaysSo()
+    {
+        const PlacementStore store(QStringLiteral("/proc/no/such/WidgetHost.conf"));
+        auto out = std::make_unique<CapturedStdout>();
+        const bool saved = store.save({});
+        const QStringList lines = printedLines(*out);
+        out.reset();
+        QVERIFY(!saved);
+        QCOMPARE(lines,
+                 QStringList{"Could not save the widget configuration to "
+                             "/proc/no/such/WidgetHost.conf"});
+    }
+
+    void editorFollowsTheParameters()
+    {
+        ExtensionCatalog catalog;
+        catalog.loadFolder(TEST_PLUGIN_DIR);
+        const IntentDescription intent = catalog.find(testKind)->definition->intent();
+        IntentEditorDialog dialog(intent, {{QStringLiteral("count"), 99}});
+        QCOMPARE(dialog.windowTitle(), "Text");
+        auto* spin = dialog.findChild<QSpinBox*>();
+        QVERIFY(spin);
+        QCOMPARE(spin->minimum(), 1);
+        QCOMPARE(spin->maximum(), 10);
+        QCOMPARE(spin->value(), 10);
+        auto* box = dialog.findChild<QCheckBox*>();
+        QCOMPARE(box->text(), "Loud");
+        QVERIFY(!box->isChecked());
+        const auto labels = dialog.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* label) { return label->text() == "Shouts."; }));
+        spin->setValue(4);
+        box->setChecked(true);
+        const IntentValues values = dialog.values();
+        QCOMPARE(values.value("count").toLongLong(), 4);
+        QCOMPARE(values.value("loud").toBool(), true);
+    }
+
+    void contextMenuOffersTheThreeActions()
+    {
+        QTemporaryDir dir;
+        HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        const QUuid id = fixture.host->addWidget(testKind, WidgetFamily::systemSmall);
+        std::unique_ptr<QMenu> menu(fixture.host->window(id)->createContextMenu());
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                texts.append(action->text());
+        }
+        QCOMPARE(texts, (QStringList{"Edit Widget...", "Remove Widget", "Edit Widgets..."}));
+        menu->actions().at(1)->trigger();
+        QVERIFY(fixture.host->placedWidgets().isEmpty());
+        QVERIFY(!fixture.host->window(id));
+    }
+
+    void noWidgetsOpensTheGallery()
+    {
+        QTemporaryDir dir;
+        HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        fixture.host->start();
+        WidgetGallery* gallery = fixture.host->gallery();
+        QVERIFY(gallery && gallery->isVisible());
+        QCOMPARE(gallery->previews(testKind).size(), 3);
+
+        gallery->searchField()->setText(QStringLiteral("other_w"));
+        QVERIFY(!gallery->isShown(testKind));
+        QVERIFY(gallery->isShown(otherKind));
+        gallery->searchField()->setText(QStringLiteral("test extension"));
+        QVERIFY(gallery->isShown(testKind) && gallery->isShown(otherKind));
+    }
+
+    void galleryPreviewsShowTheSnapshot()
+    {
+        QTemporaryDir dir;
+        HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        fixture.host->showGallery();
+        WidgetPreview* medium = fixture.host->gallery()->previews(otherKind).at(1);
+        QCOMPARE(medium->family(), WidgetFamily::systemMedium);
+        QCOMPARE(medium->size(), QSize(182, 85));
+        const QImage before = medium->picture().toImage();
+        QTRY_VERIFY(medium->picture().toImage() != before);
+    }
+
+    void clickingAPreviewAddsAtTheFirstFreePlace()
+    {
+        QTemporaryDir dir;
+        HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        fixture.host->showGallery();
+        const auto previews = fixture.host->gallery()->previews(testKind);
+        QTest::mouseClick(previews.at(0), Qt::LeftButton);
+        QTest::mouseClick(previews.at(2), Qt::LeftButton);
+        const QList<PlacedWidget>& placed = fixture.host->placedWidgets();
+        QCOMPARE(placed.size(), 2);
+        const QPoint origin = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+        QCOMPARE(placed[0].position, origin + QPoint(16, 16));
+        QCOMPARE(placed[1].position, origin + QPoint(16 + 170 + 16, 16));
+        QCOMPARE(placed[1].family, WidgetFamily::systemLarge);
+        QCOMPARE(placed[1].values.value("count").toLongLong(), 3);
+        QTRY_COMPARE(shownText(*fixture.host, placed[1].id), "Test_Widget systemLarge count 3");
+    }
+
+    void configurationSurvivesARestart()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("WidgetHost.conf"));
+        QList<PlacedWidget> before;
+        {
+            HostFixture fixture(file);
+            fixture.host->start();
+            const QUuid small = fixture.host->addWidget(testKind, WidgetFamily::systemSmall);
+            const QUuid medium = fixture.host->addWidget(otherKind, WidgetFamily::systemMedium,
+                                                         QPoint(500, 300));
+            fixture.host->setWidgetValues(small, {{QStringLiteral("count"), 8},
+                                                  {QStringLiteral("loud"), true}});
+            fixture.host->window(medium)->move(620, 410);
+            emit fixture.host->window(medium)->moved(QPoint(620, 410));
+            before = fixture.host->placedWidgets();
+            QTRY_COMPARE(shownText(*fixture.host, small), "TEST_WIDGET SYSTEMSMALL COUNT 8");
+        }
+        HostFixture fixture(file);
+        fixture.host->start();
+        QCOMPARE(fixture.host->placedWidgets(), before);
+        QVERIFY(!fixture.host->gallery());
+        const QUuid medium = before[1].id;
+        QCOMPARE(fixture.host->window(medium)->pos(), QPoint(620, 410));
+        QCOMPARE(fixture.host->window(medium)->size(), QSize(364, 170));
+        QTRY_COMPARE(shownText(*fixture.host, before[0].id), "TEST_WIDGET SYSTEMSMALL COUNT 8");
+    }
+
+    void missingOrBrokenExtensionsLeaveTheOthersWorking()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("WidgetHost.conf"));
+        const QString broken = dir.filePath(QStringLiteral("plugins/broken.so"));
+        QDir().mkpath(dir.filePath(QStringLiteral("plugins")));
+        QFile garbage(broken);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a library");
+        garbage.close();
+        const QUuid gone = QUuid::createUuid();
+        const QUuid kept = QUuid::createUuid();
+        QVERIFY(PlacementStore(file).save(
+            {{gone, QStringLiteral("Gone_Widget"), WidgetFamily::systemSmall, {10, 10}, {}},
+             {kept, testKind, WidgetFamily::systemSmall, {300, 10}, {}}}));
+
+        auto out = std::make_unique<CapturedStdout>();
+        HostFixture fixture(file, {dir.filePath(QStringLiteral("plugins")), TEST_PLUGIN_DIR,
+                                   dir.filePath(QStringLiteral("missing"))});
+        fixture.host->start();
+        const QStringList lines = printedLines(*out);
+        out.reset();
+        QVERIFY2(lines.size() == 2, qPrintable(lines.join(u"|")));
+        QVERIFY2(lines[0].startsWith("Could not load widget extension " + broken + ": "),
+                 qPrintable(lines[0]));
+        QCOMPARE(lines[1],
+                 "Widget kind \"Gone_Widget\" is not installed; its widget is kept but not shown");
+        QVERIFY(!fixture.host->window(gone));
+        QTRY_COMPARE(shownText(*fixture.host, kept), "Test_Widget systemSmall count 3");
+
+        fixture.host->addWidget(otherKind, WidgetFamily::systemSmall);
+        QCOMPARE(PlacementStore(file).load().first().kind, "Gone_Widget");
+    }
+};
+
+QTEST_MAIN(TestWidgetHost)
+#include "tst_widgethost.moc"
