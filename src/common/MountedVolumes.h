@@ -10,7 +10,8 @@
 // Prints each accepted mount point as a file URL, one line on standard output, and
 // "Error retrieving storage information for volume: ..." for a volume whose figures
 // cannot be read. Reads the system afresh at every call; may block on a dead network
-// mount, so never call it where a stall would freeze a window.
+// mount, so never call it where a stall would freeze a window. Keeps no state: safe to call
+// from any thread, also from two at once.
 [[nodiscard]] QList<VolumeInfo> getMountedVolumes();
 
 // The same from a given mount table and probe: hidden mounts are dropped, then each mount

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QTest>
 #include <sys/sysmacros.h>
+#include <thread>
 
 namespace {
 
@@ -187,6 +188,27 @@ private slots:
             if (mount.mountPoint == "/" && !isHiddenMount(mount))
                 QVERIFY(urls.contains(u"file:///"));
         }
+    }
+
+    void listsFromTwoThreadsAtOnce()
+    {
+        // The desktop widget lists volumes on its worker threads while the window may too.
+        qsizetype linesOfOne = 0;
+        QList<VolumeInfo> expected;
+        {
+            CapturedStdout out;
+            expected = getMountedVolumes();
+            linesOfOne = out.lines().size();
+        }
+        CapturedStdout out;
+        QList<VolumeInfo> results[2];
+        std::thread first([&] { results[0] = getMountedVolumes(); });
+        std::thread second([&] { results[1] = getMountedVolumes(); });
+        first.join();
+        second.join();
+        QCOMPARE(namesOf(results[0]), namesOf(expected));
+        QCOMPARE(namesOf(results[1]), namesOf(expected));
+        QCOMPARE(out.lines().size(), 2 * linesOfOne);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "HiddenMounts.h"
 #include "MountTable.h"
 #include "StorageFigures.h"
+#include "VolumeProbe.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -302,6 +303,27 @@ private slots:
         QCOMPARE(findDiskLink(links, stick), std::optional<QByteArray>("My Stick"));
         QCOMPARE(findDiskLink(links, mountDeviceOf(makedev(0, 41), "nas:/export")), std::nullopt);
         QVERIFY(readDiskLinks(root + "/by-uuid").isEmpty());
+    }
+
+    void probeNamesAMountFromBothLinkFolders()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(QDir().mkpath(dir.filePath("disk/by-label")));
+        QVERIFY(QDir().mkpath(dir.filePath("disk/by-uuid")));
+        QFile(dir.filePath("sdb1")).open(QIODevice::WriteOnly);
+        QCOMPARE(::symlink("../../sdb1", (root + "/disk/by-label/Holiday\\x20Photos").constData()),
+                 0);
+        QCOMPARE(::symlink("../../sdb1", (root + "/disk/by-uuid/1234-ABCD").constData()), 0);
+
+        const SystemVolumeProbe probe(root + "/disk");
+        MountRecord stick = record("/media/stick", "vfat");
+        stick.source = root + "/sdb1";
+        const DiskNames names = probe.diskNames(stick);
+        QCOMPARE(names.label, std::optional<QByteArray>("Holiday Photos"));
+        QCOMPARE(names.uuid, std::optional<QByteArray>("1234-ABCD"));
+        stick.source = "other";
+        QVERIFY(!probe.diskNames(stick).label && !probe.diskNames(stick).uuid);
     }
 
     void matchesDiskLinksByDeviceNumber()
