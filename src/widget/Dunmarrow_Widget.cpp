@@ -7,7 +7,7 @@
 #include <QPainter>
 
 Dunmarrow_Widget::Dunmarrow_Widget()
-    : Dunmarrow_Widget(Provider(&getMountedVolumes, std::make_shared<SystemClock>()))
+    : Dunmarrow_Widget(Provider([] { return getMountedVolumes(); }, std::make_shared<SystemClock>()))
 {
 }
 

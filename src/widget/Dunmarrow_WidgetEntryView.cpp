@@ -2,36 +2,29 @@
 #include "Dunmarrow_WidgetEntryView.h"
 
 #include "StorageInfoView.h"
+#include "TextStyles.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-// The small caption style: about three quarters of the body text.
-QFont captionFont(QFont font)
-{
-    font.setPointSizeF(font.pointSizeF() * 0.8);
-    return font;
-}
-
-} // namespace
 
 Dunmarrow_WidgetEntryView::Dunmarrow_WidgetEntryView(const SimpleEntry& entry, QWidget* parent)
     : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Centred in whatever height the host gives it.
+    layout->addStretch(1);
 
     auto* caption = new QLabel(captionText(entry.showPercentfull), this);
     caption->setObjectName(QStringLiteral("caption"));
-    caption->setFont(captionFont(caption->font()));
+    caption->setFont(scaledFont(caption->font(), 10.0 / 13));
     caption->setAlignment(Qt::AlignHCenter);
     layout->addWidget(caption, 0, Qt::AlignHCenter);
 
     auto* gauges = new StorageInfoView(entry.volumes, columnCount(entry.volumes.size()),
                                        entry.showPercentfull, this);
-    layout->addWidget(gauges, 0, Qt::AlignHCenter);
+    gauges->setObjectName(QStringLiteral("gauges"));
+    layout->addWidget(gauges);
     layout->addStretch(1);
 }
 
