@@ -96,8 +96,10 @@ private slots:
     void rebuildsFromNewInputs()
     {
         StorageInfoView view({volume("A", 100, 20), volume("B", 100, 50)}, 4, true);
+        view.show();
         view.setVolumes({volume("C", 100, 10)}, 1, false);
         QCOMPARE(view.cells().size(), 1);
+        QVERIFY(view.cells().first()->isVisible());
         QCOMPARE(gaugeNumbers(view), QStringList{"10"});
         QCOMPARE(view.findChildren<VolumeCellView*>().size(), 1);
         view.setVolumes({}, 4, true);
