@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QMetaObject>
+#include <QMutex>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+// Runs a platform query that may block (a dead network mount) on its own thread and hands
+// the value to `done` on the receiver's (GUI) thread. At most one query runs at a time: a
+// request made while one runs replaces any waiting request and starts when the running one
+// ends, whose value is then dropped as out of date. The latest request's value is always
+// delivered, unless the BackgroundQuery is gone by then.
+//
+// Threads are detached, so a query stuck in the kernel never holds up the window or the
+// exit. GUI thread only (except the work itself). The receiver must outlive this object.
+template <typename T> class BackgroundQuery
+{
+public:
+    using Work = std::function<T()>;
+    using Done = std::function<void(T)>;
+
+    explicit BackgroundQuery(QObject* receiver) : m_link(std::make_shared<Link>())
+    {
+        m_link->receiver = receiver;
+    }
+    ~BackgroundQuery()
+    {
+        QMutexLocker lock(&m_link->mutex);
+        m_link->receiver = nullptr;
+    }
+    BackgroundQuery(const BackgroundQuery&) = delete;
+    BackgroundQuery& operator=(const BackgroundQuery&) = delete;
+
+    void run(Work work, Done done)
+    {
+        if (m_running) {
+            m_waiting = Request{std::move(work), std::move(done)};
+            return;
+        }
+        start(Request{std::move(work), std::move(done)});
+    }
+    [[nodiscard]] bool isRunning() const { return m_running; }
+
+private:
+    struct Link
+    {
+        QMutex mutex; // guards receiver
+        QObject* receiver = nullptr;
+    };
+    struct Request
+    {
+        Work work;
+        Done done;
+    };
+
+    void start(Request request)
+    {
+        m_running = true;
+        std::thread([this, link = m_link, request = std::move(request)]() mutable {
+            T value = request.work();
+            QMutexLocker lock(&link->mutex);
+            if (link->receiver == nullptr)
+                return;
+            // The receiver cannot go while the lock is held; once queued, the call is
+            // dropped by Qt if the receiver goes before delivery, and skipped if only this
+            // object went (it cleared the link on its way out, on the same thread).
+            QMetaObject::invokeMethod(
+                link->receiver,
+                [this, link, done = std::move(request.done), value = std::move(value)]() mutable {
+                    if (link->receiver != nullptr)
+                        finished(std::move(done), std::move(value));
+                },
+                Qt::QueuedConnection);
+        }).detach();
+    }
+
+    void finished(Done done, T value)
+    {
+        m_running = false;
+        if (m_waiting) {
+            Request next = std::move(*m_waiting);
+            m_waiting.reset();
+            start(std::move(next));
+            return;
+        }
+        done(std::move(value));
+    }
+
+    std::shared_ptr<Link> m_link;
+    bool m_running = false;
+    std::optional<Request> m_waiting;
+};

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SortPickerView.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+SortPickerView::SortPickerView(AppData& appData, QWidget* parent)
+    : QWidget(parent), m_appData(appData), m_picker(new QComboBox(this))
+{
+    for (SortOrder order : allSortOrders)
+        m_picker->addItem(sortOrderLabel(order), int(order));
+    auto* label = new QLabel(tr("Sort By"), this);
+    label->setBuddy(m_picker);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label);
+    layout->addWidget(m_picker, 1);
+
+    connect(m_picker, &QComboBox::activated, this, [this](int row) {
+        m_appData.setSortOrder(SortOrder(m_picker->itemData(row).toInt()));
+    });
+    connect(&m_appData, &AppData::sortOrderChanged, this, &SortPickerView::showOrder);
+    showOrder();
+}
+
+void SortPickerView::showOrder()
+{
+    const QSignalBlocker blocker(m_picker);
+    m_picker->setCurrentIndex(m_picker->findData(int(m_appData.sortOrder())));
+}

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "VolumePanelView.h"
+
+#include "StorageInfoView.h"
+#include "TextStyles.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr qreal kHeadingOpacity = 0.1;
+// The smallest caption style, relative to body text.
+constexpr qreal kCaption2Scale = 10.0 / 13;
+} // namespace
+
+VolumePanelView::VolumePanelView(QWidget* parent)
+    : RoundedPanel(kHeadingOpacity, parent), m_heading(new QLabel(this)),
+      m_gauges(new StorageInfoView({}, kColumns, true, this))
+{
+    m_heading->setAlignment(Qt::AlignCenter);
+    m_heading->setFont(scaledFont(font(), kCaption2Scale));
+    contentLayout()->addWidget(m_heading);
+    contentLayout()->addWidget(m_gauges);
+    setShowPercentFull(true);
+}
+
+void VolumePanelView::setShowPercentFull(bool showPercentFull)
+{
+    const QString text =
+        tr("Percent ") + (showPercentFull ? tr("full") : tr("free")) + tr(" - all mounted volumes");
+    m_heading->setText(text.toUpper());
+    m_gauges->setVolumes(m_gauges->volumes(), kColumns, showPercentFull);
+}
+
+void VolumePanelView::setVolumes(QList<VolumeInfo> volumes)
+{
+    m_gauges->setVolumes(std::move(volumes), kColumns, m_gauges->showPercentFull());
+}

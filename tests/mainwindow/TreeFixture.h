@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "FolderTree.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Small result trees written inline for tests, screenshots and benchmarks:
+//   folder("root", {file("b", 5), folder("a", {file("x", 1)})})
+// A folder's size is the sum of its children's, as a scan makes it.
+struct FixtureEntry
+{
+    std::string name;
+    std::int64_t size = 0;
+    bool isFolder = false;
+    std::vector<FixtureEntry> children;
+};
+
+inline FixtureEntry file(std::string name, std::int64_t size)
+{
+    return {std::move(name), size, false, {}};
+}
+
+inline FixtureEntry folder(std::string name, std::vector<FixtureEntry> children)
+{
+    return {std::move(name), 0, true, std::move(children)};
+}
+
+// Appends the entry's subtree and returns its node, not yet placed in a parent block.
+inline FolderNode buildFixtureNode(FolderTreeBuilder& builder, const FixtureEntry& entry)
+{
+    FolderNode node = builder.makeNode(entry.name, entry.isFolder);
+    if (!entry.isFolder) {
+        node.size = entry.size;
+        return node;
+    }
+    std::vector<FolderNode> children;
+    std::int64_t total = 0;
+    for (const FixtureEntry& child : entry.children) {
+        children.push_back(buildFixtureNode(builder, child));
+        total += children.back().size;
+    }
+    const std::uint32_t first = builder.appendBlock(children.data(), children.size());
+    FolderTreeBuilder::setChildren(node, first, std::uint32_t(children.size()), total);
+    return node;
+}
+
+inline std::shared_ptr<const FolderTree> buildFixtureTree(const FixtureEntry& root)
+{
+    FolderTreeBuilder builder;
+    const FolderNode node = buildFixtureNode(builder, root);
+    return builder.finish(node);
+}

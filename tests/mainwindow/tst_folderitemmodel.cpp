@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AppData.h"
+#include "FolderItemModel.h"
+#include "FolderView.h"
+#include "TreeFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
+#include <QTest>
+
+namespace {
+
+// root [40]
+//   beta/ [30]  (gamma [10], alpha [20])
+//   Zeta [5]
+//   empty/ [0]
+//   alpha [5]
+std::shared_ptr<const FolderTree> sampleTree()
+{
+    return buildFixtureTree(
+        folder("root", {
+                           folder("beta", {file("gamma", 10), file("alpha", 20)}),
+                           file("Zeta", 5),
+                           folder("empty", {}),
+                           file("alpha", 5),
+                       }));
+}
+
+QStringList childNames(const QAbstractItemModel& model, const QModelIndex& parent)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        names << model.index(row, 0, parent).data().toString();
+    return names;
+}
+
+QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent,
+                       const QString& name)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex child = model.index(row, 0, parent);
+        if (child.data().toString() == name)
+            return child;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestFolderItemModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void passesModelTesterThroughOrderChanges();
+    void showsOneRootRowWithoutArrowsForLeaves();
+    void listsChildrenInEachOrder_data();
+    void listsChildrenInEachOrder();
+    void orderChangeKeepsIdsAndMovesPersistentIndexes();
+    void orderChangeKeepsExpandedFoldersExpanded();
+    void reportsDepthForAlternatingBackdrops();
+    void newTreeStartsCollapsed();
+};
+
+void TestFolderItemModel::passesModelTesterThroughOrderChanges()
+{
+    AppData appData;
+    FolderItemModel model(appData);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setTree(sampleTree());
+    const QModelIndex root = model.index(0, 0);
+    const QPersistentModelIndex beta = childNamed(model, root, "beta");
+    QVERIFY(beta.isValid());
+    QCOMPARE(model.rowCount(beta), 2);
+    for (SortOrder order : allSortOrders)
+        appData.setSortOrder(order);
+    model.setTree(nullptr);
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestFolderItemModel::showsOneRootRowWithoutArrowsForLeaves()
+{
+    AppData appData;
+    FolderItemModel model(appData);
+    model.setTree(sampleTree());
+    QCOMPARE(model.rowCount(), 1);
+    const QModelIndex root = model.index(0, 0);
+    QCOMPARE(root.data().toString(), QStringLiteral("root"));
+    QCOMPARE(root.data(FolderItemModel::SizeRole).toLongLong(), 40);
+    QVERIFY(model.hasChildren(root));
+    QVERIFY(model.hasChildren(childNamed(model, root, "beta")));
+    // A file and an empty folder must not offer an arrow that reveals nothing.
+    QVERIFY(!model.hasChildren(childNamed(model, root, "Zeta")));
+    QVERIFY(!model.hasChildren(childNamed(model, root, "empty")));
+    QVERIFY(childNamed(model, root, "empty").data(FolderItemModel::IsFolderRole).toBool());
+    QCOMPARE(model.flags(root) & Qt::ItemIsSelectable, Qt::NoItemFlags);
+}
+
+void TestFolderItemModel::listsChildrenInEachOrder_data()
+{
+    QTest::addColumn<SortOrder>("order");
+    QTest::addColumn<QStringList>("expected");
+    // Ties (Zeta and alpha, both 5 bytes) keep listing order in both size directions.
+    QTest::newRow("nameAsc") << SortOrder::nameAsc << QStringList{"Zeta", "alpha", "beta", "empty"};
+    QTest::newRow("nameDesc") << SortOrder::nameDesc
+                              << QStringList{"empty", "beta", "alpha", "Zeta"};
+    QTest::newRow("sizeAsc") << SortOrder::sizeAsc << QStringList{"empty", "Zeta", "alpha", "beta"};
+    QTest::newRow("sizeDesc") << SortOrder::sizeDesc
+                              << QStringList{"beta", "Zeta", "alpha", "empty"};
+}
+
+void TestFolderItemModel::listsChildrenInEachOrder()
+{
+    QFETCH(SortOrder, order);
+    QFETCH(QStringList, expected);
+    AppData appData;
+    FolderItemModel model(appData);
+    model.setTree(sampleTree());
+    // Listed first in another order, then re-listed: the change must reach built lists.
+    QVERIFY(model.rowCount(model.index(0, 0)) == 4);
+    appData.setSortOrder(order == SortOrder::nameAsc ? SortOrder::sizeAsc : SortOrder::nameAsc);
+    appData.setSortOrder(order);
+    QCOMPARE(childNames(model, model.index(0, 0)), expected);
+}
+
+void TestFolderItemModel::orderChangeKeepsIdsAndMovesPersistentIndexes()
+{
+    AppData appData;
+    FolderItemModel model(appData);
+    model.setTree(sampleTree());
+    const QModelIndex root = model.index(0, 0);
+    const QPersistentModelIndex beta = childNamed(model, root, "beta");
+    const QString betaId = beta.data(FolderItemModel::IdRole).toString();
+    const QPersistentModelIndex gamma = childNamed(model, beta, "gamma");
+    QCOMPARE(beta.row(), 2);
+    QCOMPARE(gamma.row(), 1);
+
+    appData.setSortOrder(SortOrder::sizeDesc);
+    QCOMPARE(beta.row(), 0);
+    QCOMPARE(beta.data().toString(), QStringLiteral("beta"));
+    QCOMPARE(beta.data(FolderItemModel::IdRole).toString(), betaId);
+    QCOMPARE(gamma.row(), 1); // 20 before 10
+    QCOMPARE(childNames(model, beta), (QStringList{"alpha", "gamma"}));
+    QCOMPARE(gamma.parent(), QModelIndex(beta));
+    QCOMPARE(model.itemAt(root).children().front().name(), QStringLiteral("beta"));
+}
+
+void TestFolderItemModel::orderChangeKeepsExpandedFoldersExpanded()
+{
+    AppData appData;
+    FolderView view(appData);
+    view.setTree(buildFixtureTree(
+        folder("root", {
+                           folder("a", {file("a1", 2), folder("deep", {file("d", 11)})}),
+                           folder("b", {file("b1", 50)}),
+                           folder("c", {file("c1", 7)}),
+                       })));
+    FolderItemModel& model = view.folderModel();
+    const QModelIndex root = model.index(0, 0);
+    view.expand(root);
+    const QModelIndex a = childNamed(model, root, "a");
+    view.expand(a);
+    view.expand(childNamed(model, a, "deep"));
+
+    appData.setSortOrder(SortOrder::sizeDesc);
+    QCOMPARE(childNames(model, root), (QStringList{"b", "a", "c"}));
+    QCOMPARE(childNames(model, childNamed(model, root, "a")), (QStringList{"deep", "a1"}));
+    const QModelIndex movedA = childNamed(model, root, "a");
+    QVERIFY(view.isExpanded(root));
+    QVERIFY(view.isExpanded(movedA));
+    QVERIFY(view.isExpanded(childNamed(model, movedA, "deep")));
+    QVERIFY(!view.isExpanded(childNamed(model, root, "b")));
+    QVERIFY(!view.isExpanded(childNamed(model, root, "c")));
+}
+
+void TestFolderItemModel::reportsDepthForAlternatingBackdrops()
+{
+    AppData appData;
+    FolderItemModel model(appData);
+    model.setTree(sampleTree());
+    const QModelIndex root = model.index(0, 0);
+    const QModelIndex beta = childNamed(model, root, "beta");
+    QCOMPARE(root.data(FolderItemModel::DepthRole).toInt(), 0);
+    QCOMPARE(beta.data(FolderItemModel::DepthRole).toInt(), 1);
+    QCOMPARE(model.index(0, 0, beta).data(FolderItemModel::DepthRole).toInt(), 2);
+}
+
+void TestFolderItemModel::newTreeStartsCollapsed()
+{
+    AppData appData;
+    FolderView view(appData);
+    view.setTree(sampleTree());
+    view.expandAll();
+    view.setTree(sampleTree());
+    QCOMPARE(view.folderModel().rowCount(), 1);
+    QVERIFY(!view.isExpanded(view.folderModel().index(0, 0)));
+}
+
+QTEST_MAIN(TestFolderItemModel)
+#include "tst_folderitemmodel.moc"
