@@ -28,6 +28,7 @@ struct ChildTestOutcome
     [[nodiscard]] bool skipped() const { return output.contains("SKIP   :"); }
 };
 
+// `wrapper` is the command (with its arguments) that starts the child; empty for none.
 [[nodiscard]] inline ChildTestOutcome runTestInChild(QStringList wrapper)
 {
     QProcess child;
@@ -35,9 +36,11 @@ struct ChildTestOutcome
     environment.insert(QStringLiteral("DUNMARROW_TEST_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (const char* tag = QTest::currentDataTag(); tag != nullptr && *tag != 0)
+        function += u':' + QString::fromLatin1(tag);
+    wrapper << QCoreApplication::applicationFilePath() << function;
     const QString program = wrapper.takeFirst();
-    wrapper << QCoreApplication::applicationFilePath()
-            << QString::fromLatin1(QTest::currentTestFunction());
     child.start(program, wrapper);
     ChildTestOutcome outcome;
     outcome.started = child.waitForStarted() && child.waitForFinished(120'000);

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CapturedStdout.h"
+#include "ChildTestRun.h"
+#include "FakeScans.h"
+#include "ScanController.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::string_literals;
+
+namespace {
+
+QUrl url(const std::string& path)
+{
+    return fileUrlFromPath(path);
+}
+
+const QStringList kJobLines{"Scanning directory sub...", "Scanning file f...",
+                            "Scanning file late..."};
+
+} // namespace
+
+class TestScanController : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The change signals a window reacts to, in arrival order.
+    static QStringList* logSignals(AppData& appData, ScanController& control)
+    {
+        auto* log = new QStringList;
+        auto note = [log](const char* name) { return [log, name] { *log << name; }; };
+        QObject::connect(&appData, &AppData::scanInProgressChanged, &control,
+                         note("scanInProgress"));
+        QObject::connect(&appData, &AppData::currentDirectoryChanged, &control,
+                         note("currentDirectory"));
+        QObject::connect(&appData, &AppData::currentFileChanged, &control, note("currentFile"));
+        QObject::connect(&appData, &AppData::selectedDirectorySizeChanged, &control,
+                         note("selectedDirectorySize"));
+        QObject::connect(&control, &ScanController::folderChanged, &control, note("folder"));
+        QObject::connect(&control, &QObject::destroyed, [log] { delete log; });
+        return log;
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (!isTestChild()) // the child leaves its scan running on purpose
+            QTRY_COMPARE(ScanController::runningJobs(), 0);
+    }
+
+    // Idle -> Requested -> Scanning -> Result (or back to Idle for an absent result).
+    void oneScanPassesThroughTheWindowStates_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("result") << qint64(4096);
+        QTest::newRow("absent result") << qint64(-1);
+    }
+    void oneScanPassesThroughTheWindowStates()
+    {
+        QFETCH(qint64, size);
+        AppData appData;
+        appData.setSelectedDirectorySize(77);
+        FakeScans scans;
+        scans.script("/data", size, true);
+        ScanController control(appData, scans.function());
+        QStringList& log = *logSignals(appData, control);
+        CapturedStdout out;
+
+        control.startScan(url("/data")); // Requested: nothing has changed for the window
+        QVERIFY(log.isEmpty());
+        QVERIFY(control.folder() == nullptr);
+
+        QVERIFY(scans.waitStarted("/data")); // Scanning
+        QTRY_VERIFY(log.contains("currentFile"));
+        QCOMPARE(log, (QStringList{"scanInProgress", "currentDirectory", "currentFile"}));
+        QVERIFY(appData.scanInProgress());
+        QCOMPARE(appData.currentDirectory(), url("/data/sub"));
+        QVERIFY(control.folder() == nullptr);
+
+        QSignalSpy completed(&control, &ScanController::scanCompleted);
+        scans.release("/data");
+        QVERIFY(completed.wait());
+        QCOMPARE(log.mid(3),
+                 (QStringList{"currentFile", "folder", "selectedDirectorySize", "scanInProgress"}));
+        QCOMPARE(control.folder() != nullptr, size >= 0);
+        QCOMPARE(appData.selectedDirectorySize(), std::max<qint64>(size, 0));
+        QVERIFY(!appData.scanInProgress());
+        QCOMPARE(out.lines(), kJobLines + QStringList({"async start", "async stop"}));
+    }
+
+    void beginKeepsTheResultAndRescanClearsIt()
+    {
+        AppData appData;
+        appData.setSelectedDirectory(url("/data"));
+        FakeScans scans;
+        scans.script("/data", 10);
+        ScanController control(appData, scans.function());
+        const ScanController::Result previous = FakeScans::treeOfSize("/old", 5);
+        control.setFolder(previous);
+        CapturedStdout out;
+        QSignalSpy completed(&control, &ScanController::scanCompleted);
+
+        control.beginScan();
+        QVERIFY(control.folder() == previous);
+        QVERIFY(completed.wait());
+
+        control.setFolder(previous);
+        control.rescanFolder();
+        QVERIFY(control.folder() == nullptr);
+        QVERIFY(completed.wait());
+        QCOMPARE(scans.requested(), (QStringList{"/data", "/data"}));
+        QCOMPARE(control.folder()->root().size(), 10);
+    }
+
+    // Two requests whose scans finish in either order: the later request's result stays,
+    // and the earlier job neither lowers the flag under the later one nor writes progress.
+    void latestRequestWins_data()
+    {
+        QTest::addColumn<bool>("olderFinishesFirst");
+        QTest::newRow("older finishes first") << true;
+        QTest::newRow("newer finishes first") << false;
+    }
+    void latestRequestWins()
+    {
+        QFETCH(bool, olderFinishesFirst);
+        AppData appData;
+        FakeScans scans;
+        scans.script("/older", 111, true);
+        scans.script("/newer", 222, true);
+        ScanController control(appData, scans.function());
+        CapturedStdout out;
+        QSignalSpy completed(&control, &ScanController::scanCompleted);
+        control.startScan(url("/older"));
+        QVERIFY(scans.waitStarted("/older"));
+        control.startScan(url("/newer"));
+        QVERIFY(scans.waitStarted("/newer"));
+
+        auto asyncStops = [&out] { return out.lines().count("async stop"); };
+        scans.release(olderFinishesFirst ? "/older" : "/newer");
+        QTRY_COMPARE(asyncStops(), 1);
+        if (olderFinishesFirst) {
+            QVERIFY(control.folder() == nullptr);
+            QVERIFY(appData.scanInProgress());
+            QCOMPARE(completed.count(), 0);
+        }
+        scans.release(olderFinishesFirst ? "/newer" : "/older");
+        QTRY_COMPARE(asyncStops(), 2);
+        QCOMPARE(completed.count(), 1);
+        QVERIFY(control.folder() != nullptr);
+        QCOMPARE(control.folder()->root().nameBytes(), "/newer");
+        QCOMPARE(appData.selectedDirectorySize(), 222);
+        QVERIFY(!appData.scanInProgress());
+        QCOMPARE(appData.currentFile(), url("/newer/late"));
+        QCOMPARE(out.lines().count("async start"), 2);
+    }
+
+    // Closing the window mid-scan neither waits for the scan nor lets it touch the state
+    // afterwards; the shared state no longer shows a scan in progress.
+    void controllerDestroyedWhileItsJobRuns()
+    {
+        AppData appData;
+        FakeScans scans;
+        scans.script("/data", 10, true);
+        CapturedStdout out;
+        auto control = std::make_unique<ScanController>(appData, scans.function());
+        control->startScan(url("/data"));
+        QVERIFY(scans.waitStarted("/data"));
+        QTRY_VERIFY(appData.scanInProgress());
+        QCoreApplication::processEvents();
+
+        control.reset(); // must not wait: the job is blocked until released below
+        QVERIFY(!appData.scanInProgress());
+        scans.release("/data");
+        QTRY_COMPARE(ScanController::runningJobs(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(appData.currentFile(), url("/data/sub/f"));
+        QVERIFY(!out.lines().contains("async start"));
+    }
+
+    // The process ends while a scan still runs: no abort, no hang, a clean exit status.
+    void processExitsWhileAScanRuns()
+    {
+        if (!isTestChild()) {
+            const ChildTestOutcome outcome = runTestInChild({});
+            QVERIFY(outcome.started);
+            QVERIFY2(outcome.exitCode == 0, outcome.output.constData());
+            QVERIFY2(!outcome.output.contains("Destroyed while"), outcome.output.constData());
+            return;
+        }
+        static AppData* appData = new AppData;   // outlives the scan, like the application's
+        static FakeScans* scans = new FakeScans; // the gate is never opened
+        scans->script("/forever", 1, true);
+        ScanController control(*appData, scans->function());
+        control.startScan(url("/forever"));
+        QVERIFY(scans->waitStarted("/forever"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScanController)
+#include "tst_scancontroller.moc"
