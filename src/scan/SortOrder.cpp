@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SortOrder.h"
 
-#include <QStringDecoder>
+#include <QString>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -34,27 +34,75 @@ std::uint64_t prefixOf(std::string_view bytes)
     return prefix;
 }
 
-bool isAscii(std::string_view bytes)
+enum class NameForm
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    composed,
+    mayNeedComposing,
+    notUtf8
+};
+
+// Scalars that are in NFC on their own and never combine with a neighbour: Latin up to
+// the combining marks, CJK ideographs and Hangul syllables. A name made only of these is
+// its own NFC form, which spares the conversion for most non-ASCII names.
+bool staysComposed(char32_t scalar)
+{
+    return scalar < 0x300 || (scalar >= 0x4e00 && scalar < 0xa000) ||
+           (scalar >= 0xac00 && scalar < 0xd7a4);
 }
 
-// Names are never changed by NFC while they are ASCII, so only the others are converted.
-std::string normalisedKey(std::string_view bytes)
+// One strict UTF-8 pass: overlong forms, surrogates and scalars beyond U+10FFFF are not
+// UTF-8, and such names keep their raw bytes as their key.
+NameForm formOf(std::string_view bytes)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
-    const QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (decoder.hasError())
-        return std::string(bytes);
+    NameForm form = NameForm::composed;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = std::uint8_t(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
+        if (length == 0 || lead >= 0xf8 || i + length > bytes.size())
+            return NameForm::notUtf8;
+        char32_t scalar = lead & (0x7f >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = std::uint8_t(bytes[i + k]);
+            if ((next & 0xc0) != 0x80)
+                return NameForm::notUtf8;
+            scalar = (scalar << 6) | (next & 0x3f);
+        }
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (scalar < kSmallest[length] || scalar > 0x10ffff ||
+            (scalar >= 0xd800 && scalar < 0xe000))
+            return NameForm::notUtf8;
+        if (!staysComposed(scalar))
+            form = NameForm::mayNeedComposing;
+        i += length;
+    }
+    return form;
+}
+
+std::string composedKey(std::string_view bytes)
+{
+    const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     return text.normalized(QString::NormalizationForm_C).toStdString();
 }
 
+// Ties go to the earlier row, which makes the unstable std::sort give the stable order.
 bool nameLess(const NameKey& a, const NameKey& b)
 {
     if (a.prefix != b.prefix)
         return a.prefix < b.prefix;
-    return a.bytes < b.bytes;
+    const int order = a.bytes.compare(b.bytes);
+    return order != 0 ? order < 0 : a.row < b.row;
+}
+
+bool nameGreater(const NameKey& a, const NameKey& b)
+{
+    if (a.prefix != b.prefix)
+        return a.prefix > b.prefix;
+    const int order = a.bytes.compare(b.bytes);
+    return order != 0 ? order > 0 : a.row < b.row;
 }
 
 std::vector<NameKey> nameKeys(const std::vector<FolderItem>& children,
@@ -65,12 +113,12 @@ std::vector<NameKey> nameKeys(const std::vector<FolderItem>& children,
     for (std::uint32_t row = 0; row < children.size(); ++row) {
         keys[row].row = row;
         keys[row].bytes = children[row].nameBytes();
-        if (!isAscii(keys[row].bytes))
+        if (formOf(keys[row].bytes) == NameForm::mayNeedComposing)
             converted.push_back(row);
     }
     owned.reserve(converted.size());
     for (const std::uint32_t row : converted) {
-        owned.push_back(normalisedKey(keys[row].bytes));
+        owned.push_back(composedKey(keys[row].bytes));
         keys[row].bytes = owned.back();
     }
     for (NameKey& key : keys)
@@ -93,11 +141,7 @@ std::vector<FolderItem> sortedByName(const std::vector<FolderItem>& children, bo
 {
     std::vector<std::string> owned;
     std::vector<NameKey> keys = nameKeys(children, owned);
-    if (descending)
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const NameKey& a, const NameKey& b) { return nameLess(b, a); });
-    else
-        std::stable_sort(keys.begin(), keys.end(), nameLess);
+    std::sort(keys.begin(), keys.end(), descending ? nameGreater : nameLess);
     return inKeyOrder(children, keys);
 }
 
@@ -107,11 +151,13 @@ std::vector<FolderItem> sortedBySize(const std::vector<FolderItem>& children, bo
     for (std::uint32_t row = 0; row < children.size(); ++row)
         keys[row] = {children[row].size(), row};
     if (descending)
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const SizeKey& a, const SizeKey& b) { return b.size < a.size; });
+        std::sort(keys.begin(), keys.end(), [](const SizeKey& a, const SizeKey& b) {
+            return a.size != b.size ? a.size > b.size : a.row < b.row;
+        });
     else
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const SizeKey& a, const SizeKey& b) { return a.size < b.size; });
+        std::sort(keys.begin(), keys.end(), [](const SizeKey& a, const SizeKey& b) {
+            return a.size != b.size ? a.size < b.size : a.row < b.row;
+        });
     return inKeyOrder(children, keys);
 }
 

@@ -182,7 +182,8 @@ void TestScanCli::commandLine_data()
         << QStringList{"-o", "-", "/proc"} << 1 << QByteArray()
         << QByteArray("dunmarrow-scan: /proc: not scanned: excluded folder or virtual file system");
     QTest::newRow("unwritable output")
-        << QStringList{"-o", "/no/such/dir/out.json", "/tmp"} << 1 << QByteArray()
+        << QStringList{"-o", "/no/such/dir/out.json", QStringLiteral(STABLE_FOLDER)} << 1
+        << QByteArray()
         << QByteArray("dunmarrow-scan: /no/such/dir/out.json: No such file or directory");
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << QByteArray("dunmarrow-scan " DUNMARROW_VERSION "\n")
