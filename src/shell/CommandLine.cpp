@@ -16,6 +16,18 @@ std::optional<QUrl> existingFolderUrl(const QString& argument)
     return QUrl::fromLocalFile(path);
 }
 
+bool asksOnlyForText(const QStringList& arguments)
+{
+    static const QStringList textOptions{"-h", "--help", "-?", "--help-all", "-v", "--version"};
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == u"--")
+            return false;
+        if (textOptions.contains(argument))
+            return true;
+    }
+    return false;
+}
+
 CommandLineRequest parseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;

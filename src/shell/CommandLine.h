@@ -20,6 +20,10 @@ struct CommandLineRequest {
 // The application's name and version must be set first.
 [[nodiscard]] CommandLineRequest parseCommandLine(const QStringList& arguments);
 
+// True when the arguments ask only for text (--help, --version and their short forms), so
+// the answer can be given without a display.
+[[nodiscard]] bool asksOnlyForText(const QStringList& arguments);
+
 // The file URL of `argument` when it names an existing folder (relative to the working
 // folder, symbolic links kept as given), otherwise nullopt.
 [[nodiscard]] std::optional<QUrl> existingFolderUrl(const QString& argument);

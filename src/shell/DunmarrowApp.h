@@ -8,13 +8,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class MainWindow;
-class QWidget;
 
 // What the content factory of a main window gets; the references outlive the window.
 struct ContentContext {

@@ -68,9 +68,11 @@ void HelpListView::addSection(const QString& header, qsizetype first, qsizetype 
 
 void HelpListView::showDetail(QWidget* detail)
 {
-    if (count() > 1)
+    if (count() > 1) {
+        const QList<int> widths = sizes();
         delete replaceWidget(1, detail);
-    else
+        setSizes(widths);
+    } else
         addWidget(detail);
 }
 

@@ -109,6 +109,15 @@ public:
         m_drawing(*painter, color);
         painter->restore();
     }
+    // The base class paints into an unfilled pixmap; start from a transparent one.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap image(size);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return image;
+    }
     QIconEngine* clone() const override { return new SymbolIconEngine(m_drawing); }
 
 private:

@@ -16,6 +16,8 @@ private slots:
     void folderArgument();
     void noArgumentMeansNoFolder();
     void secondFolderIsRefused();
+    void textOnlyRequests_data();
+    void textOnlyRequests();
 
 private:
     QTemporaryDir m_dir;
@@ -82,6 +84,28 @@ void TestCommandLine::secondFolderIsRefused()
                           QStringLiteral("with space")});
     QVERIFY(!request.folder);
     QVERIFY(!request.problem.isEmpty());
+}
+
+void TestCommandLine::textOnlyRequests_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("textOnly");
+    QTest::newRow("nothing") << QStringList{"dunmarrow"} << false;
+    QTest::newRow("folder") << QStringList{"dunmarrow", "photos"} << false;
+    QTest::newRow("--help") << QStringList{"dunmarrow", "--help"} << true;
+    QTest::newRow("-h") << QStringList{"dunmarrow", "-h"} << true;
+    QTest::newRow("--version after folder") << QStringList{"dunmarrow", "photos", "--version"}
+                                            << true;
+    QTest::newRow("-v") << QStringList{"dunmarrow", "-v"} << true;
+    QTest::newRow("folder named -v") << QStringList{"dunmarrow", "--", "-v"} << false;
+    QTest::newRow("program named --help") << QStringList{"--help"} << false;
+}
+
+void TestCommandLine::textOnlyRequests()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, textOnly);
+    QCOMPARE(asksOnlyForText(arguments), textOnly);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -225,6 +225,8 @@ void TestHelpView::symbolIconsDrawWithoutATheme()
             inked += qAlpha(image.pixel(x, y)) > 128;
     }
     QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(23, 0), QPoint(0, 23)})
+        QCOMPARE(qAlpha(image.pixel(corner)), 0);
     QVERIFY(drawnSymbolIcon(QStringLiteral("no.such.symbol")).isNull());
 }
 
