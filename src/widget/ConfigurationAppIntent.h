@@ -7,7 +7,8 @@
 
 // The widget's configuration as the user set it in the host's editor. The host stores the
 // values per widget and fills one of these in for every snapshot and timeline request.
-struct ConfigurationAppIntent {
+struct ConfigurationAppIntent
+{
     static inline const QString title = QStringLiteral("Dunmarrow");
     static inline const QString updateIntervalKey = QStringLiteral("updateInterval");
     static inline const QString showPercentFullKey = QStringLiteral("showPercentFull");

@@ -7,7 +7,8 @@
 #include <QPainter>
 
 Dunmarrow_Widget::Dunmarrow_Widget()
-    : Dunmarrow_Widget(Provider([] { return getMountedVolumes(); }, std::make_shared<SystemClock>()))
+    : Dunmarrow_Widget(
+          Provider([] { return getMountedVolumes(); }, std::make_shared<SystemClock>()))
 {
 }
 
@@ -26,15 +27,13 @@ AnyEntry Dunmarrow_Widget::placeholder(const TimelineContext& context) const
 AnyEntry Dunmarrow_Widget::snapshot(const IntentValues& values,
                                     const TimelineContext& context) const
 {
-    return AnyEntry::make(
-        m_provider.snapshot(ConfigurationAppIntent::fromValues(values), context));
+    return AnyEntry::make(m_provider.snapshot(ConfigurationAppIntent::fromValues(values), context));
 }
 
 AnyTimeline Dunmarrow_Widget::timeline(const IntentValues& values,
                                        const TimelineContext& context) const
 {
-    return eraseTimeline(
-        m_provider.timeline(ConfigurationAppIntent::fromValues(values), context));
+    return eraseTimeline(m_provider.timeline(ConfigurationAppIntent::fromValues(values), context));
 }
 
 QWidget* Dunmarrow_Widget::createView(const AnyEntry& entry, QWidget* parent) const

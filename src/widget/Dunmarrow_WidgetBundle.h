@@ -4,7 +4,6 @@
 #include "WidgetDefinition.h"
 
 #include <QList>
-
 #include <memory>
 
 // Every widget the extension offers.

@@ -29,8 +29,8 @@ Provider::Provider(VolumeSource volumes, std::shared_ptr<const Clock> clock)
 
 VolumeInfo Provider::sampleVolume()
 {
-    return {QStringLiteral("example"), QStringLiteral("Macintosh HD"), 500'000'000'000,
-            250'000'000'000, QUrl(QStringLiteral("file:///")), QStringLiteral("apfs")};
+    return {QStringLiteral("example"), QStringLiteral("Macintosh HD"),   500'000'000'000,
+            250'000'000'000,           QUrl(QStringLiteral("file:///")), QStringLiteral("apfs")};
 }
 
 SimpleEntry Provider::placeholder(const TimelineContext&) const
@@ -53,7 +53,8 @@ Timeline<SimpleEntry> Provider::timeline(const ConfigurationAppIntent& configura
 
     Timeline<SimpleEntry> timeline;
     for (qint64 offset = 0; interval >= 1 && offset < 60; offset += interval) {
-        timeline.entries.append({*addMinutes(now, offset), volumesForFamily(volumes, context.family),
+        timeline.entries.append({*addMinutes(now, offset),
+                                 volumesForFamily(volumes, context.family),
                                  configuration.showPercentFull});
     }
     // An interval too large for any date leaves the reload to the user's next edit.

@@ -7,8 +7,9 @@
 #include <QList>
 
 // One timeline entry: the volumes to show from date on, and which percentage to show.
-struct SimpleEntry {
+struct SimpleEntry
+{
     QDateTime date;
-    QList<VolumeInfo> volumes; // display order
+    QList<VolumeInfo> volumes;   // display order
     bool showPercentfull = true; // true: percent used; false: percent free
 };

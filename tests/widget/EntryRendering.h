@@ -9,7 +9,7 @@
 // Sample volumes for pictures: a spread of fill levels, each band colour represented.
 inline QList<VolumeInfo> sampleVolumes(int count)
 {
-    static const char* const names[] = {"System", "Home", "Backup", "Photos", "Music",
+    static const char* const names[] = {"System",  "Home",  "Backup",  "Photos",   "Music",
                                         "Scratch", "Games", "Archive", "USB Stick"};
     static const int usedPercent[] = {62, 35, 91, 78, 12, 50, 100, 66, 8};
     QList<VolumeInfo> volumes;

@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes pictures of the desktop widget in every size into the folder given as argument.
 #include "EntryRendering.h"
+#include "IntentEditorDialog.h"
 #include "VolumesForFamily.h"
 
 #include <QApplication>
 #include <QDir>
+
+namespace {
+
+// The host's editor for this widget's configuration, with the default values.
+bool saveEditor(const QDir& out)
+{
+    const IntentDescription intent = ConfigurationAppIntent::description();
+    IntentEditorDialog editor(intent, normalizedIntentValues(intent, {}));
+    editor.resize(420, editor.sizeHint().height());
+    return editor.grab().save(out.filePath(QStringLiteral("widget_editor.png")));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,10 +37,12 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
+    if (!saveEditor(out))
+        return 1;
     const SimpleEntry single{QDateTime::currentDateTime(), sampleVolumes(1), true};
     const SimpleEntry none{QDateTime::currentDateTime(), {}, true};
     return renderFace(*makeFace(single, WidgetFamily::systemMedium))
-                   .save(out.filePath(QStringLiteral("widget_systemMedium_one_volume.png"))) &&
+                       .save(out.filePath(QStringLiteral("widget_systemMedium_one_volume.png"))) &&
                    renderFace(*makeFace(none, WidgetFamily::systemMedium))
                        .save(out.filePath(QStringLiteral("widget_systemMedium_no_volumes.png")))
                ? 0

@@ -27,8 +27,7 @@ private slots:
             const int count = int(volumesForFamily(sampleVolumes(9), family).size());
             for (bool full : {true, false}) {
                 const QString name = widgetFamilyKey(family) + (full ? "_full" : "_free");
-                QTest::newRow(qPrintable(name))
-                    << family << count << full << (count == 1 ? 1 : 2);
+                QTest::newRow(qPrintable(name)) << family << count << full << (count == 1 ? 1 : 2);
             }
         }
         QTest::newRow("systemMedium_one_volume") << WidgetFamily::systemMedium << 1 << true << 1;
@@ -45,7 +44,8 @@ private slots:
         const SimpleEntry entry{QDateTime::currentDateTime(), sampleVolumes(volumeCount), full};
         auto face = makeFace(entry, family);
         const QImage image = renderFace(*face);
-        QVERIFY(image.save(QStringLiteral(RENDER_DIR "/widget_%1.png").arg(QTest::currentDataTag())));
+        QVERIFY(
+            image.save(QStringLiteral(RENDER_DIR "/widget_%1.png").arg(QTest::currentDataTag())));
 
         QCOMPARE(face->findChild<QLabel*>("caption")->text(),
                  full ? "PERCENT FULL" : "PERCENT FREE");
@@ -54,12 +54,15 @@ private slots:
         QCOMPARE(gauges->showPercentFull(), full);
         QCOMPARE(gauges->volumes(), entry.volumes);
         // Everything the view needs fits inside the widget's content area.
-        const QSize room = face->size() - 2 * QSize(WidgetFace::contentMargin, WidgetFace::contentMargin);
+        const QSize room =
+            face->size() - 2 * QSize(WidgetFace::contentMargin, WidgetFace::contentMargin);
         const QSize needed = face->view()->minimumSizeHint();
         QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
                  qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
-                                .arg(needed.width()).arg(needed.height())
-                                .arg(room.width()).arg(room.height())));
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(room.width())
+                                .arg(room.height())));
     }
 
     void backdropIsATranslucentNeutralFill()

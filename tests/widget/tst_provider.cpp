@@ -4,7 +4,6 @@
 #include "VolumesForFamily.h"
 
 #include <QTest>
-
 #include <atomic>
 
 namespace {
@@ -17,22 +16,21 @@ QList<VolumeInfo> makeVolumes(int count)
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("vol%1").arg(i);
         volumes.append({QStringLiteral("uuid:%1").arg(i), name, 1000, 100 * i,
-                        QUrl(QStringLiteral("file:///mnt/%1/").arg(name)),
-                        QStringLiteral("ext4")});
+                        QUrl(QStringLiteral("file:///mnt/%1/").arg(name)), QStringLiteral("ext4")});
     }
     return volumes;
 }
 
 // A provider over count fake volumes that counts how often the volumes were read.
-struct Fixture {
+struct Fixture
+{
     explicit Fixture(int count)
-        : clock(std::make_shared<ManualClock>(start)),
-          provider(
-              [this, count] {
-                  ++reads;
-                  return makeVolumes(count);
-              },
-              clock)
+        : clock(std::make_shared<ManualClock>(start)), provider(
+                                                           [this, count] {
+                                                               ++reads;
+                                                               return makeVolumes(count);
+                                                           },
+                                                           clock)
     {
     }
     std::shared_ptr<ManualClock> clock;
@@ -82,10 +80,10 @@ private slots:
     {
         QTest::addColumn<qint64>("interval");
         QTest::addColumn<QList<int>>("offsets");
-        QTest::newRow("default 5") << qint64(5)
-                                   << QList<int>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55};
-        QTest::newRow("7 stops below the hour") << qint64(7)
-                                                << QList<int>{0, 7, 14, 21, 28, 35, 42, 49, 56};
+        QTest::newRow("default 5")
+            << qint64(5) << QList<int>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55};
+        QTest::newRow("7 stops below the hour")
+            << qint64(7) << QList<int>{0, 7, 14, 21, 28, 35, 42, 49, 56};
         QTest::newRow("30") << qint64(30) << QList<int>{0, 30};
         QTest::newRow("60") << qint64(60) << QList<int>{0};
         QTest::newRow("90") << qint64(90) << QList<int>{0};
@@ -128,9 +126,9 @@ private slots:
     void hugeIntervalNeverReloads()
     {
         Fixture fixture(1);
-        const auto result = fixture.provider.timeline(
-            {std::numeric_limits<qint64>::max(), true},
-            TimelineContext::forFamily(WidgetFamily::systemSmall));
+        const auto result =
+            fixture.provider.timeline({std::numeric_limits<qint64>::max(), true},
+                                      TimelineContext::forFamily(WidgetFamily::systemSmall));
         QCOMPARE(result.entries.size(), 1);
         QCOMPARE(result.policy.kind, TimelineReloadPolicy::Kind::never);
     }

@@ -8,7 +8,8 @@
 
 namespace {
 
-struct TextEntry {
+struct TextEntry
+{
     QDateTime date;
     QString text;
 };
@@ -22,8 +23,8 @@ public:
     QString displayName() const override { return m_kind + QStringLiteral(" Display"); }
     IntentDescription intent() const override
     {
-        IntentParameter count{QStringLiteral("count"), QStringLiteral("Count"), {}, 3,
-                              IntentControl::stepper, 1, 10};
+        IntentParameter count{
+            QStringLiteral("count"), QStringLiteral("Count"), {}, 3, IntentControl::stepper, 1, 10};
         IntentParameter loud{QStringLiteral("loud"), QStringLiteral("Loud"),
                              QStringLiteral("Shouts."), false, IntentControl::checkBox};
         return {QStringLiteral("Text"), {count, loud}};
@@ -79,8 +80,10 @@ class TestWidgetExtension : public QObject, public WidgetExtension
 public:
     QList<std::shared_ptr<const WidgetDefinition>> widgets() const override
     {
-        return {std::make_shared<TextWidget>(QStringLiteral("Test_Widget"), QColor(80, 160, 255, 120)),
-                std::make_shared<TextWidget>(QStringLiteral("Other_Widget"), QColor(255, 160, 80, 120))};
+        return {
+            std::make_shared<TextWidget>(QStringLiteral("Test_Widget"), QColor(80, 160, 255, 120)),
+            std::make_shared<TextWidget>(QStringLiteral("Other_Widget"),
+                                         QColor(255, 160, 80, 120))};
     }
 };
 

@@ -12,15 +12,26 @@
 
 namespace {
 
-const QList<PlacedWidget> placed{
-    {QUuid::createUuid(), QStringLiteral("Dunmarrow_Widget"), WidgetFamily::systemSmall,
-     {20, 20}, {}},
-    {QUuid::createUuid(), QStringLiteral("Dunmarrow_Widget"), WidgetFamily::systemMedium,
-     {220, 20}, {{QStringLiteral("showPercentFull"), false}}},
-    {QUuid::createUuid(), QStringLiteral("Dunmarrow_Widget"), WidgetFamily::systemLarge,
-     {20, 220}, {}},
-    {QUuid::createUuid(), QStringLiteral("Dunmarrow_Widget"), WidgetFamily::systemExtraLarge,
-     {420, 220}, {}}};
+const QList<PlacedWidget> placed{{QUuid::createUuid(),
+                                  QStringLiteral("Dunmarrow_Widget"),
+                                  WidgetFamily::systemSmall,
+                                  {20, 20},
+                                  {}},
+                                 {QUuid::createUuid(),
+                                  QStringLiteral("Dunmarrow_Widget"),
+                                  WidgetFamily::systemMedium,
+                                  {220, 20},
+                                  {{QStringLiteral("showPercentFull"), false}}},
+                                 {QUuid::createUuid(),
+                                  QStringLiteral("Dunmarrow_Widget"),
+                                  WidgetFamily::systemLarge,
+                                  {20, 220},
+                                  {}},
+                                 {QUuid::createUuid(),
+                                  QStringLiteral("Dunmarrow_Widget"),
+                                  WidgetFamily::systemExtraLarge,
+                                  {420, 220},
+                                  {}}};
 
 int distinctColours(const QImage& image, const QRect& area)
 {
@@ -55,11 +66,11 @@ private slots:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         host.setProcessEnvironment(environment);
         host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        host.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"),
-                             QStringLiteral("-screen 0 1280x720x24"), QStringLiteral(HOST_EXECUTABLE),
-                             QStringLiteral("--plugin-dir"), QStringLiteral(WIDGET_PLUGIN_DIR),
-                             QStringLiteral("--config"), config, QStringLiteral("--screenshot"),
-                             picture});
+        host.start(xvfbRun,
+                   {QStringLiteral("-a"), QStringLiteral("-s"),
+                    QStringLiteral("-screen 0 1280x720x24"), QStringLiteral(HOST_EXECUTABLE),
+                    QStringLiteral("--plugin-dir"), QStringLiteral(WIDGET_PLUGIN_DIR),
+                    QStringLiteral("--config"), config, QStringLiteral("--screenshot"), picture});
         QVERIFY(host.waitForFinished(120'000));
         QCOMPARE(host.exitCode(), 0);
 

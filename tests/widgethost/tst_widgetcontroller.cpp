@@ -10,7 +10,8 @@ namespace {
 
 const QDateTime t0(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC);
 
-struct Entry {
+struct Entry
+{
     QDateTime date;
     int index = 0;
 };

@@ -43,7 +43,8 @@ QStringList printedLines(CapturedStdout& out)
 }
 
 // One host over the test extension, its own configuration file and a real clock.
-struct HostFixture {
+struct HostFixture
+{
     explicit HostFixture(const QString& configFile, QStringList folders = {TEST_PLUGIN_DIR})
         : store(configFile)
     {
@@ -101,7 +102,10 @@ private slots:
         QTemporaryDir dir;
         const PlacementStore store(dir.filePath(QStringLiteral("sub/WidgetHost.conf")));
         const QList<PlacedWidget> widgets{
-            {QUuid::createUuid(), testKind, WidgetFamily::systemLarge, {-40, 900},
+            {QUuid::createUuid(),
+             testKind,
+             WidgetFamily::systemLarge,
+             {-40, 900},
              {{QStringLiteral("count"), 7}, {QStringLiteral("loud"), true}}},
             {QUuid::createUuid(), otherKind, WidgetFamily::systemSmall, {3, 4}, {}}};
         QVERIFY(store.save(widgets));
@@ -133,9 +137,8 @@ private slots:
         const QStringList lines = printedLines(*out);
         out.reset();
         QVERIFY(!saved);
-        QCOMPARE(lines,
-                 QStringList{"Could not save the widget configuration to "
-                             "/proc/no/such/WidgetHost.conf"});
+        QCOMPARE(lines, QStringList{"Could not save the widget configuration to "
+                                    "/proc/no/such/WidgetHost.conf"});
     }
 
     void editorFollowsTheParameters()
@@ -235,10 +238,10 @@ private slots:
             HostFixture fixture(file);
             fixture.host->start();
             const QUuid small = fixture.host->addWidget(testKind, WidgetFamily::systemSmall);
-            const QUuid medium = fixture.host->addWidget(otherKind, WidgetFamily::systemMedium,
-                                                         QPoint(500, 300));
-            fixture.host->setWidgetValues(small, {{QStringLiteral("count"), 8},
-                                                  {QStringLiteral("loud"), true}});
+            const QUuid medium =
+                fixture.host->addWidget(otherKind, WidgetFamily::systemMedium, QPoint(500, 300));
+            fixture.host->setWidgetValues(
+                small, {{QStringLiteral("count"), 8}, {QStringLiteral("loud"), true}});
             fixture.host->window(medium)->move(620, 410);
             emit fixture.host->window(medium)->moved(QPoint(620, 410));
             before = fixture.host->placedWidgets();

@@ -4,7 +4,6 @@
 #include <QMutex>
 #include <QObject>
 #include <QThreadPool>
-
 #include <memory>
 
 // Where background results go: a receiver that may be destroyed while work is running.
@@ -39,11 +38,11 @@ template <class Work, class Deliver>
 void runInBackground(QThreadPool& pool, std::shared_ptr<ResultInbox> inbox, Work work,
                      Deliver deliver)
 {
-    pool.start([inbox = std::move(inbox), work = std::move(work),
-                deliver = std::move(deliver)]() mutable {
-        auto result = work();
-        inbox->post([deliver = std::move(deliver), result = std::move(result)]() mutable {
-            deliver(std::move(result));
+    pool.start(
+        [inbox = std::move(inbox), work = std::move(work), deliver = std::move(deliver)]() mutable {
+            auto result = work();
+            inbox->post([deliver = std::move(deliver), result = std::move(result)]() mutable {
+                deliver(std::move(result));
+            });
         });
-    });
 }

@@ -16,8 +16,8 @@ namespace {
 void printFailure(const QString& path, const QString& reason)
 {
     const QString oneLine = reason.simplified();
-    printLine({"Could not load widget extension ", path.toStdString(), ": ",
-               oneLine.toStdString()});
+    printLine(
+        {"Could not load widget extension ", path.toStdString(), ": ", oneLine.toStdString()});
 }
 
 QString extensionName(const QPluginLoader& loader, const QString& path)

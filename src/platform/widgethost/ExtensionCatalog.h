@@ -5,11 +5,11 @@
 
 #include <QList>
 #include <QString>
-
 #include <memory>
 
 // One installed widget and the extension it came from.
-struct InstalledWidget {
+struct InstalledWidget
+{
     std::shared_ptr<const WidgetDefinition> definition;
     QString extensionName; // shown in the gallery
 };

@@ -40,8 +40,8 @@ HostOptions HostOptions::parse(const QCoreApplication& app)
     parser.process(app);
 
     HostOptions options;
-    options.pluginFolders = qEnvironmentVariable("DUNMARROW_WIDGET_PATH")
-                                .split(u':', Qt::SkipEmptyParts);
+    options.pluginFolders =
+        qEnvironmentVariable("DUNMARROW_WIDGET_PATH").split(u':', Qt::SkipEmptyParts);
     options.pluginFolders += parser.values(pluginDir);
     if (options.pluginFolders.isEmpty())
         options.pluginFolders = defaultPluginFolders(app);

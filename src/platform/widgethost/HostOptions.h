@@ -7,7 +7,8 @@
 class QCoreApplication;
 
 // The host's command line and environment.
-struct HostOptions {
+struct HostOptions
+{
     QStringList pluginFolders; // searched in order; the first of a kind wins
     QString configFile;
     QString screenshotFile; // test aid: grab the screen once the widgets have data, then quit

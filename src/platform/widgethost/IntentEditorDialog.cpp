@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
 #include <limits>
 
 namespace {
@@ -21,8 +20,8 @@ int toSpinValue(qint64 value)
 
 } // namespace
 
-IntentEditorDialog::IntentEditorDialog(const IntentDescription& intent,
-                                       const IntentValues& values, QWidget* parent)
+IntentEditorDialog::IntentEditorDialog(const IntentDescription& intent, const IntentValues& values,
+                                       QWidget* parent)
     : QDialog(parent), m_form(new QFormLayout)
 {
     setWindowTitle(intent.title);

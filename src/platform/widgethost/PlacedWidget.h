@@ -8,7 +8,8 @@
 #include <QUuid>
 
 // A widget the user put on the desktop.
-struct PlacedWidget {
+struct PlacedWidget
+{
     QUuid id;
     QString kind;
     WidgetFamily family = WidgetFamily::systemSmall;

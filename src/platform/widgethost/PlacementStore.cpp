@@ -64,8 +64,8 @@ QList<PlacedWidget> PlacementStore::load() const
         settings.setArrayIndex(i);
         std::optional<PlacedWidget> widget = readWidget(settings);
         if (!widget) {
-            printLine({"Skipping widget ", std::to_string(i + 1), " in ",
-                       m_filePath.toStdString(), ": its id, kind or size is missing or unknown"});
+            printLine({"Skipping widget ", std::to_string(i + 1), " in ", m_filePath.toStdString(),
+                       ": its id, kind or size is missing or unknown"});
             continue;
         }
         widget->values = readValues(settings);

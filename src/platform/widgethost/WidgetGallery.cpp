@@ -9,8 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-WidgetGallery::WidgetGallery(const ExtensionCatalog& catalog, QThreadPool& pool,
-                             QWidget* parent)
+WidgetGallery::WidgetGallery(const ExtensionCatalog& catalog, QThreadPool& pool, QWidget* parent)
     : QWidget(parent, Qt::Window), m_pool(pool), m_inbox(std::make_shared<ResultInbox>(this)),
       m_search(new QLineEdit(this))
 {
@@ -87,7 +86,8 @@ WidgetPreview* WidgetGallery::createPreview(const InstalledWidget& widget, Widge
 void WidgetGallery::setFilter(const QString& text)
 {
     for (auto it = m_sections.cbegin(); it != m_sections.cend(); ++it) {
-        const bool match = m_searchTexts.value(it.key()).contains(text.trimmed(), Qt::CaseInsensitive);
+        const bool match =
+            m_searchTexts.value(it.key()).contains(text.trimmed(), Qt::CaseInsensitive);
         it.value()->setVisible(match);
     }
 }

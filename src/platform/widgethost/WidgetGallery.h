@@ -17,9 +17,8 @@ class WidgetGallery : public QWidget
     Q_DISABLE_COPY_MOVE(WidgetGallery)
 
 public:
-    static constexpr std::array previewFamilies{WidgetFamily::systemSmall,
-                                                WidgetFamily::systemMedium,
-                                                WidgetFamily::systemLarge};
+    static constexpr std::array previewFamilies{
+        WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge};
 
     WidgetGallery(const ExtensionCatalog& catalog, QThreadPool& pool, QWidget* parent = nullptr);
     ~WidgetGallery() override;
@@ -41,6 +40,6 @@ private:
     QThreadPool& m_pool;
     std::shared_ptr<ResultInbox> m_inbox;
     QLineEdit* m_search;
-    QHash<QString, QWidget*> m_sections;     // by kind
-    QHash<QString, QString> m_searchTexts;   // by kind
+    QHash<QString, QWidget*> m_sections;   // by kind
+    QHash<QString, QString> m_searchTexts; // by kind
 };

@@ -138,9 +138,9 @@ void WidgetHost::show(const PlacedWidget& widget)
 {
     const auto definition = m_services.catalog.find(widget.kind)->definition;
     auto* window = new WidgetWindow(definition, widget.family);
-    auto* controller = new WidgetController(definition, widget.family,
-                                            normalizedIntentValues(definition->intent(), widget.values),
-                                            m_services.clock, m_services.pool);
+    auto* controller = new WidgetController(
+        definition, widget.family, normalizedIntentValues(definition->intent(), widget.values),
+        m_services.clock, m_services.pool);
     connect(controller, &WidgetController::entryChanged, window->face(), &WidgetFace::showEntry);
     connectWindow(window, widget.id);
     m_shown.insert(widget.id, {window, controller});

@@ -16,7 +16,8 @@ class WidgetGallery;
 class WidgetWindow;
 
 // What the host works with; all outlive it.
-struct HostServices {
+struct HostServices
+{
     const ExtensionCatalog& catalog;
     const PlacementStore& store;
     std::shared_ptr<const Clock> clock;
@@ -55,7 +56,8 @@ public:
     [[nodiscard]] WidgetGallery* gallery() const;
 
 private:
-    struct Shown {
+    struct Shown
+    {
         WidgetWindow* window = nullptr;
         WidgetController* controller = nullptr;
     };

@@ -49,7 +49,8 @@ void WidgetPreview::mouseMoveEvent(QMouseEvent* event)
 
 void WidgetPreview::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (m_pressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
         emit chosen();
     m_pressed = false;
 }

@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetDefinition> definition,
-                           WidgetFamily family, QWidget* parent)
+WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetDefinition> definition, WidgetFamily family,
+                           QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
                           Qt::WindowDoesNotAcceptFocus),
       m_face(new WidgetFace(std::move(definition), family, this))

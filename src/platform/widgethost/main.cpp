@@ -6,11 +6,15 @@
 #include "WidgetHost.h"
 
 #include <QApplication>
-
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    // Wayland lets no client place its windows or keep them below others, which desktop
+    // widgets need; prefer the X11 compatibility layer where there is one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Dunmarrow"));
     QApplication::setApplicationName(QStringLiteral("dunmarrow-widget-host"));

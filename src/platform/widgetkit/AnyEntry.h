@@ -4,7 +4,6 @@
 #include "Timeline.h"
 
 #include <QDateTime>
-
 #include <memory>
 
 // An immutable timeline entry of any extension's own type, shared by reference so the host
@@ -35,10 +34,12 @@ public:
     [[nodiscard]] bool isSameAs(const AnyEntry& other) const { return m_holder == other.m_holder; }
 
 private:
-    struct Base {
+    struct Base
+    {
         virtual ~Base() = default;
     };
-    template <class Entry> struct Holder final : Base {
+    template <class Entry> struct Holder final : Base
+    {
         explicit Holder(Entry entry) : value(std::move(entry)) {}
         Entry value;
     };

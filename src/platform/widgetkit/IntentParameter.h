@@ -4,15 +4,19 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
-
 #include <limits>
 
 // How the host lets the user edit a parameter.
-enum class IntentControl { stepper, checkBox };
+enum class IntentControl
+{
+    stepper,
+    checkBox
+};
 
 // One user-editable value of a widget's configuration. A stepper holds a qint64 within
 // [minimum, maximum]; a check box holds a bool.
-struct IntentParameter {
+struct IntentParameter
+{
     QString key;         // stable name the host stores the value under
     QString title;       // label shown in the editor
     QString description; // longer explanation; may be empty
@@ -23,7 +27,8 @@ struct IntentParameter {
 };
 
 // A widget's configuration: its title and parameters in display order.
-struct IntentDescription {
+struct IntentDescription
+{
     QString title;
     QList<IntentParameter> parameters;
 };

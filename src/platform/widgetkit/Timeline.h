@@ -5,8 +5,13 @@
 #include <QList>
 
 // When the host should ask for the next timeline: after a date, or not on its own.
-struct TimelineReloadPolicy {
-    enum class Kind { after, never };
+struct TimelineReloadPolicy
+{
+    enum class Kind
+    {
+        after,
+        never
+    };
 
     Kind kind = Kind::never;
     QDateTime date; // valid for Kind::after
@@ -19,7 +24,8 @@ struct TimelineReloadPolicy {
 };
 
 // Entries in ascending date order; the host shows each from its date on.
-template <class Entry> struct Timeline {
+template <class Entry> struct Timeline
+{
     QList<Entry> entries;
     TimelineReloadPolicy policy;
 };

@@ -4,7 +4,8 @@
 #include "WidgetFamily.h"
 
 // What the host tells a provider about the place an entry will be drawn in.
-struct TimelineContext {
+struct TimelineContext
+{
     WidgetFamily family = WidgetFamily::systemSmall;
     QSize displaySize = widgetFamilySize(WidgetFamily::systemSmall);
 

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QtPlugin>
-
 #include <memory>
 
 // What a widget extension plugin implements. The plugin class also carries

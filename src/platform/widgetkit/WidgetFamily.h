@@ -3,15 +3,19 @@
 
 #include <QSize>
 #include <QString>
-
 #include <array>
 #include <optional>
 
 // The sizes a widget can be placed in.
-enum class WidgetFamily { systemSmall, systemMedium, systemLarge, systemExtraLarge };
+enum class WidgetFamily
+{
+    systemSmall,
+    systemMedium,
+    systemLarge,
+    systemExtraLarge
+};
 
-inline constexpr std::array allWidgetFamilies{WidgetFamily::systemSmall,
-                                              WidgetFamily::systemMedium,
+inline constexpr std::array allWidgetFamilies{WidgetFamily::systemSmall, WidgetFamily::systemMedium,
                                               WidgetFamily::systemLarge,
                                               WidgetFamily::systemExtraLarge};
 
