@@ -34,7 +34,7 @@ private:
 };
 
 // A scan that reports entering its folder, then (when gated) waits to be released and
-// returns the prepared result. Shared with the scan threads, hence atomics and a semaphore.
+// returns the prepared result. Scan threads may outlive a test, so they share ownership.
 struct ScriptedScan
 {
     std::atomic<int> calls{0};
@@ -42,16 +42,54 @@ struct ScriptedScan
     QSemaphore release;
     ScanController::Result result; // set before a scan starts, read by the scan thread
 
-    ScanController::ScanFunction function()
+    static ScanController::ScanFunction function(std::shared_ptr<ScriptedScan> self)
     {
-        return [this](std::string_view folder, ScanObserver& observer) {
-            ++calls;
+        return [self](std::string_view folder, ScanObserver& observer) {
+            ++self->calls;
             observer.enteringDirectory(folder, folder);
-            if (gated)
-                release.acquire();
-            return result;
+            if (self->gated)
+                self->release.acquire();
+            return self->result;
         };
     }
+};
+
+// Fixed platform answers, counted. Query threads may outlive a test: shared ownership.
+struct ScriptedPlatform
+{
+    std::atomic<int> figureQueries{0};
+    std::atomic<int> volumeQueries{0};
+
+    QList<VolumeInfo> volumes()
+    {
+        ++volumeQueries;
+        QMutexLocker lock(&m_mutex);
+        return m_volumes;
+    }
+    FolderVolumeFigures figures()
+    {
+        ++figureQueries;
+        QMutexLocker lock(&m_mutex);
+        return m_figures;
+    }
+    void setVolumes(QList<VolumeInfo> volumes)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_volumes = std::move(volumes);
+    }
+    void setFigures(FolderVolumeFigures figures)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_figures = std::move(figures);
+    }
+
+private:
+    QMutex m_mutex;
+    FolderVolumeFigures m_figures{
+        QStringLiteral("Data"), FolderVolumeFigures::FreeSpace{QStringLiteral("Data"), 250, 1000}};
+    QList<VolumeInfo> m_volumes{
+        {"uuid:1", "System", 500'000'000'000, 120'000'000'000, QUrl("file:///"), "ext4"},
+        {"uuid:2", "Backup", 2'000'000'000'000, 1'500'000'000'000, QUrl("file:///mnt/b/"), "xfs"}};
 };
 
 // Everything a ContentView needs, with fixed platform answers.
@@ -60,43 +98,25 @@ struct ContentHarness
     AppData appData;
     MemorySettingsStore settings;
     ScriptedFolderPicker picker;
-    ScriptedScan scan;
+    std::shared_ptr<ScriptedScan> scanState = std::make_shared<ScriptedScan>();
+    std::shared_ptr<ScriptedPlatform> platformState = std::make_shared<ScriptedPlatform>();
+    ScriptedScan& scan = *scanState;
+    ScriptedPlatform& platform = *platformState;
     QTemporaryDir directory;
-    std::atomic<int> figureQueries{0};
-    std::atomic<int> volumeQueries{0};
-    QMutex mutex; // guards figures and volumes, read by query threads
-    FolderVolumeFigures figures{QStringLiteral("Data"),
-                                FolderVolumeFigures::FreeSpace{QStringLiteral("Data"), 250, 1000}};
-    QList<VolumeInfo> volumes{
-        {"uuid:1", "System", 500'000'000'000, 120'000'000'000, QUrl("file:///"), "ext4"},
-        {"uuid:2", "Backup", 2'000'000'000'000, 1'500'000'000'000, QUrl("file:///mnt/b/"), "xfs"}};
 
     ContentHarness()
     {
         scan.result = buildFixtureTree(
             folder("scanned", {file("big.bin", 30), folder("docs", {file("a.txt", 10)})}));
     }
+    // Lets gated scans run to their end; they return into a controller that is gone.
     ~ContentHarness() { scan.release.release(1000); }
 
     ContentServices services()
     {
-        return {settings, picker,
-                [this] {
-                    ++volumeQueries;
-                    QMutexLocker lock(&mutex);
-                    return volumes;
-                },
-                scan.function(),
-                [this](const QString&) {
-                    ++figureQueries;
-                    QMutexLocker lock(&mutex);
-                    return figures;
-                }};
-    }
-    void setFigures(FolderVolumeFigures value)
-    {
-        QMutexLocker lock(&mutex);
-        figures = std::move(value);
+        return {settings, picker, [platform = platformState] { return platform->volumes(); },
+                ScriptedScan::function(scanState),
+                [platform = platformState](const QString&) { return platform->figures(); }};
     }
     [[nodiscard]] QUrl folderUrl() const { return QUrl::fromLocalFile(directory.path()); }
 };
