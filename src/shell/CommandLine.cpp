@@ -49,11 +49,10 @@ CommandLineRequest parseCommandLine(const QStringList& arguments)
     } else if (folders.size() == 1) {
         request.folder = existingFolderUrl(folders.first());
         if (!request.folder) {
-            request.problem =
-                QCoreApplication::translate("CommandLine",
-                                            "dunmarrow: \"%1\" is not an existing folder; "
-                                            "starting without it.")
-                    .arg(folders.first());
+            request.problem = QCoreApplication::translate(
+                                  "CommandLine", "dunmarrow: \"%1\" is not an existing folder; "
+                                                 "starting without it.")
+                                  .arg(folders.first());
         }
     }
     return request;

@@ -4,11 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
 #include <optional>
 
 // What the command line asks for: `dunmarrow [FOLDER]`.
-struct CommandLineRequest {
+struct CommandLineRequest
+{
     std::optional<QUrl> folder;
     // One line for standard error when the arguments could not all be used.
     QString problem;

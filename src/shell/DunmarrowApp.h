@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +16,8 @@
 class MainWindow;
 
 // What the content factory of a main window gets; the references outlive the window.
-struct ContentContext {
+struct ContentContext
+{
     AppData& appData;
     SettingsStore& settings;
     FolderPicker& folderPicker;
@@ -27,7 +27,8 @@ struct ContentContext {
 };
 
 // Everything the application is made of that tests replace.
-struct ShellEnvironment {
+struct ShellEnvironment
+{
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<FolderPicker> folderPicker;
     // Makes the content of one main window (a ContentView in the application).

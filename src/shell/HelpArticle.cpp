@@ -6,7 +6,8 @@
 namespace {
 
 // Steps: number, full stop, four spaces, heading; bullets: four spaces, "•", four spaces.
-const char16_t* const overviewBody = uR"(Dunmarrow helps you keep track of the space on your disks. It scans the contents of a folder you choose and shows the size of every folder and file in it, so you can see what takes up the space. It also shows the percentage of space used on each mounted volume, such as hard drives and external drives.
+const char16_t* const overviewBody =
+    uR"(Dunmarrow helps you keep track of the space on your disks. It scans the contents of a folder you choose and shows the size of every folder and file in it, so you can see what takes up the space. It also shows the percentage of space used on each mounted volume, such as hard drives and external drives.
 
 How to Use
 
@@ -33,7 +34,8 @@ How to Use
     •    The “Rescan Current Folder” button refreshes the results when the contents of the folder have changed.
     •    The “Select New Folder” button lets you choose another folder, after which the process repeats.)";
 
-const char16_t* const settingsBody = uR"(Toggling the "Show Volumes Info Panel" checkbox under the "App Settings" tab shows the volume info panel at the top of the scan results screen when it is checked, and hides it when it is unchecked.
+const char16_t* const settingsBody =
+    uR"(Toggling the "Show Volumes Info Panel" checkbox under the "App Settings" tab shows the volume info panel at the top of the scan results screen when it is checked, and hides it when it is unchecked.
 
 When that panel is shown, toggling the "Show Percent Full" checkbox under the "Info Panel" tab makes the gauges show the percentage of space used when it is checked, and the percentage of free space when it is unchecked.)";
 
@@ -73,7 +75,8 @@ Yes. Click the “Select New Folder” button and choose another folder; its sca
 
 When it is enabled, the panel with the details of the mounted volumes is shown at the top of the main window. When it is disabled, the panel is hidden.)";
 
-const char16_t* const widgetBody = uR"(To add a widget, right-click a Dunmarrow widget on the desktop, or the icon of the Dunmarrow widget host in the system tray, and choose 'Edit Widgets...'. While no widget is placed, the widget gallery opens by itself when the widget host starts.
+const char16_t* const widgetBody =
+    uR"(To add a widget, right-click a Dunmarrow widget on the desktop, or the icon of the Dunmarrow widget host in the system tray, and choose 'Edit Widgets...'. While no widget is placed, the widget gallery opens by itself when the widget host starts.
 
 Scroll through the list or search for 'Dunmarrow'.
 

@@ -8,7 +8,8 @@
 
 // One built-in help article. `icon` names a symbol (see symbolIcon); `body` is plain text
 // with paragraphs separated by blank lines. Every value made gets a fresh random id.
-struct HelpArticle {
+struct HelpArticle
+{
     QUuid id = QUuid::createUuid();
     QString title;
     QString icon;

@@ -13,10 +13,9 @@
 
 QWidget* makeMainContent(const ContentContext& context)
 {
-    auto* view = new ContentView(
-        context.appData,
-        ContentServices{context.settings, context.folderPicker,
-                        [] { return getMountedVolumes(); }, &scanFolder});
+    auto* view = new ContentView(context.appData,
+                                 ContentServices{context.settings, context.folderPicker,
+                                                 [] { return getMountedVolumes(); }, &scanFolder});
     if (context.initialFolder)
         view->folderSelection().chooseFolder(*context.initialFolder);
     return view;

@@ -56,7 +56,9 @@ void MainWindow::buildFileMenu()
 void MainWindow::buildEditMenu()
 {
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    addCommand(edit, tr("Settings..."), standardKeys(QKeySequence::Preferences, Qt::CTRL | Qt::Key_Comma), m_commands.openSettings)
+    addCommand(edit, tr("Settings..."),
+               standardKeys(QKeySequence::Preferences, Qt::CTRL | Qt::Key_Comma),
+               m_commands.openSettings)
         ->setMenuRole(QAction::PreferencesRole);
 }
 
@@ -68,8 +70,7 @@ void MainWindow::buildHelpMenu()
                m_commands.openDeveloperWebsite);
 }
 
-QAction* MainWindow::addCommand(QMenu* menu, const QString& text,
-                                const QList<QKeySequence>& keys,
+QAction* MainWindow::addCommand(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
                                 const std::function<void()>& command)
 {
     QAction* action = menu->addAction(text);

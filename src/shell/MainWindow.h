@@ -2,13 +2,13 @@
 #pragma once
 
 #include <QMainWindow>
-
 #include <functional>
 
 class QAction;
 
 // What the menus ask of the application; each is called on the GUI thread.
-struct ShellCommands {
+struct ShellCommands
+{
     std::function<void()> openSettings;
     std::function<void()> openHelp;
     std::function<void()> openDeveloperWebsite;

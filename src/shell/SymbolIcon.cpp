@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-
 #include <functional>
 
 namespace {
@@ -59,8 +58,8 @@ void drawWidgetBadgePlus(QPainter& p, const QColor& color)
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawEllipse(QPointF(17.5, 17.5), 6, 6);
-    p.setPen(QPen(QGuiApplication::palette().color(QPalette::Base), 1.8, Qt::SolidLine,
-                  Qt::RoundCap));
+    p.setPen(
+        QPen(QGuiApplication::palette().color(QPalette::Base), 1.8, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(17.5, 14.5), QPointF(17.5, 20.5));
     p.drawLine(QPointF(14.5, 17.5), QPointF(20.5, 17.5));
 }

@@ -23,7 +23,7 @@ int answerWithText(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     nameApplication();
-    (void)parseCommandLine(QCoreApplication::arguments());  // prints and exits
+    (void)parseCommandLine(QCoreApplication::arguments()); // prints and exits
     return 0;
 }
 

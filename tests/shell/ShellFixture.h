@@ -21,7 +21,8 @@ public:
 
 // An application made of stand-ins: settings in memory, the stub content, and a browser
 // that only records the addresses it is asked to open.
-struct ShellFixture {
+struct ShellFixture
+{
     explicit ShellFixture(std::unique_ptr<SettingsStore> store = nullptr)
     {
         ShellEnvironment env;

@@ -36,9 +36,8 @@ private:
             auto* button = new QPushButton(QString::fromUtf8(text));
             button->setShortcut(QKeySequence(Qt::CTRL | key));
             const QString name = button->text();
-            QObject::connect(button, &QPushButton::clicked, this, [this, name] {
-                ++m_clicks[name];
-            });
+            QObject::connect(button, &QPushButton::clicked, this,
+                             [this, name] { ++m_clicks[name]; });
             column->addWidget(button);
         }
         return page;

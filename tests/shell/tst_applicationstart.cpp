@@ -14,7 +14,8 @@ namespace {
 
 const QString bookmarkKey = QStringLiteral("savedFolderBookmark");
 
-struct RealShell {
+struct RealShell
+{
     explicit RealShell(std::unique_ptr<MemorySettingsStore> store)
     {
         ShellEnvironment env;

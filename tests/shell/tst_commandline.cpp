@@ -38,7 +38,7 @@ void TestCommandLine::initTestCase()
 void TestCommandLine::folderArgument_data()
 {
     QTest::addColumn<QString>("argument");
-    QTest::addColumn<QString>("expectedPath");  // empty: refused
+    QTest::addColumn<QString>("expectedPath"); // empty: refused
     const QString root = QDir(m_dir.path()).canonicalPath();
     QTest::newRow("absolute") << root + "/photos" << root + "/photos";
     QTest::newRow("relative") << "photos/2024" << root + "/photos/2024";
@@ -46,18 +46,21 @@ void TestCommandLine::folderArgument_data()
     QTest::newRow("dot dot") << "photos/2024/.." << root + "/photos";
     QTest::newRow("space in name") << "with space" << root + "/with space";
     QTest::newRow("link kept as given") << "link" << root + "/link";
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("a file") << "notes.txt" << "";
-    QTest::newRow("missing") << "nowhere" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("a file") << "notes.txt"
+                            << "";
+    QTest::newRow("missing") << "nowhere"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestCommandLine::folderArgument()
 {
     QFETCH(QString, argument);
     QFETCH(QString, expectedPath);
-    const CommandLineRequest request =
-        parseCommandLine({QStringLiteral("dunmarrow"), argument});
+    const CommandLineRequest request = parseCommandLine({QStringLiteral("dunmarrow"), argument});
     if (expectedPath.isEmpty()) {
         QVERIFY(!request.folder);
         QVERIFY(request.problem.startsWith(QStringLiteral("dunmarrow: ")));
@@ -79,9 +82,8 @@ void TestCommandLine::noArgumentMeansNoFolder()
 
 void TestCommandLine::secondFolderIsRefused()
 {
-    const CommandLineRequest request =
-        parseCommandLine({QStringLiteral("dunmarrow"), QStringLiteral("photos"),
-                          QStringLiteral("with space")});
+    const CommandLineRequest request = parseCommandLine(
+        {QStringLiteral("dunmarrow"), QStringLiteral("photos"), QStringLiteral("with space")});
     QVERIFY(!request.folder);
     QVERIFY(!request.problem.isEmpty());
 }
@@ -94,8 +96,8 @@ void TestCommandLine::textOnlyRequests_data()
     QTest::newRow("folder") << QStringList{"dunmarrow", "photos"} << false;
     QTest::newRow("--help") << QStringList{"dunmarrow", "--help"} << true;
     QTest::newRow("-h") << QStringList{"dunmarrow", "-h"} << true;
-    QTest::newRow("--version after folder") << QStringList{"dunmarrow", "photos", "--version"}
-                                            << true;
+    QTest::newRow("--version after folder")
+        << QStringList{"dunmarrow", "photos", "--version"} << true;
     QTest::newRow("-v") << QStringList{"dunmarrow", "-v"} << true;
     QTest::newRow("folder named -v") << QStringList{"dunmarrow", "--", "-v"} << false;
     QTest::newRow("program named --help") << QStringList{"--help"} << false;

@@ -91,9 +91,8 @@ void TestHelpView::overviewShownBeforeAnyChoice()
 {
     HelpView view;
     QCOMPARE(view.windowTitle(), QStringLiteral("Help"));
-    QCOMPARE(sidebarTexts(*view.listView()),
-             (QStringList{"App Help", "Overview", "App Settings", "FAQ", "Widget Help",
-                          "Adding Widget"}));
+    QCOMPARE(sidebarTexts(*view.listView()), (QStringList{"App Help", "Overview", "App Settings",
+                                                          "FAQ", "Widget Help", "Adding Widget"}));
     QVERIFY(view.listView()->shownArticle());
     QCOMPARE(*view.listView()->shownArticle(), view.appArticles().first());
     QVERIFY(view.listView()->sidebar()->selectedItems().isEmpty());
@@ -168,10 +167,9 @@ void TestHelpView::otherArticlesKeepTheirLabels_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QStringList>("needles");
     const QList<HelpArticle> app = defaultAppArticles();
-    QTest::newRow("App Settings")
-        << app[1].body
-        << QStringList{"\"Show Volumes Info Panel\"", "\"App Settings\"", "\"Show Percent Full\"",
-                       "\"Info Panel\""};
+    QTest::newRow("App Settings") << app[1].body
+                                  << QStringList{"\"Show Volumes Info Panel\"", "\"App Settings\"",
+                                                 "\"Show Percent Full\"", "\"Info Panel\""};
     QTest::newRow("FAQ") << app[2].body
                          << QStringList{"1. What does the app do?\n\n",
                                         "2. How do I select a folder to scan?\n\n",
@@ -195,8 +193,9 @@ void TestHelpView::otherArticlesKeepTheirLabels_data()
                                         "\n\n"};
     QTest::newRow("Adding Widget")
         << defaultWidgetArticles()[0].body
-        << QStringList{"'Edit Widgets...'", "'Dunmarrow'", "Small", "Medium", "up to 3", "Large",
-                       "up to 7", "top left corner", "Drag"};
+        << QStringList{
+               "'Edit Widgets...'", "'Dunmarrow'",     "Small", "Medium", "up to 3", "Large",
+               "up to 7",           "top left corner", "Drag"};
 }
 
 void TestHelpView::otherArticlesKeepTheirLabels()

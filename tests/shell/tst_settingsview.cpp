@@ -85,8 +85,9 @@ void TestSettingsView::uncheckingStoresAndReachesAppData()
     QCOMPARE(appData.showPercentFull(), panelTab);
     QCOMPARE((panelTab ? panelSpy : percentSpy).size(), 1);
     QCOMPARE((panelTab ? percentSpy : panelSpy).size(), 0);
-    QCOMPARE(view.gaugeCaption()->text(), panelTab ? QStringLiteral("SHOWING GAUGES AS PERCENT FULL")
-                                                   : QStringLiteral("SHOWING GAUGES AS PERCENT FREE"));
+    QCOMPARE(view.gaugeCaption()->text(), panelTab
+                                              ? QStringLiteral("SHOWING GAUGES AS PERCENT FULL")
+                                              : QStringLiteral("SHOWING GAUGES AS PERCENT FREE"));
 
     QTest::mouseClick(page->toggle(), Qt::LeftButton);
     QCOMPARE(store.flag(key, false), true);
