@@ -4,12 +4,13 @@
 # run (warm cache), then prints wall and CPU time with ratios to `du -sbl`, and the peak
 # memory of dunmarrow-scan per entry.
 #   bench/compare.sh [FOLDER]     (default /tmp/dunmarrow-bench-tree; made if missing)
-# Environment: BUILD (default build/), RUNS (default 5).
+# Environment: BUILD (default build/), RUNS (default 5), WARMUP (default 2).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 TREE=${1:-/tmp/dunmarrow-bench-tree}
 BUILD=${BUILD:-$ROOT/build}
 RUNS=${RUNS:-5}
+WARMUP=${WARMUP:-2}
 
 "$ROOT/bench/make-tree.py" "$TREE"
 cmake --build "$BUILD" --target dunmarrow-scan bench_barewalk >/dev/null
@@ -22,7 +23,7 @@ trap 'rm -rf "$RESULTS" "$EMPTY"' EXIT
 entries=$(find "$TREE" | wc -l)
 echo "tree: $TREE, $entries entries (root included)"
 
-hyperfine --warmup 2 --runs "$RUNS" -N --export-json "$RESULTS" \
+hyperfine --warmup "$WARMUP" --runs "$RUNS" -N --export-json "$RESULTS" \
     -n dunmarrow-scan "$SCAN -o /dev/null $TREE" \
     -n "du -sbl" "du -sbl $TREE" \
     -n "ncdu" "ncdu -0 -o /dev/null $TREE" \

@@ -69,11 +69,10 @@ def deep(root_fd, sizes):
     for chain in range(20):
         fd = os.dup(top)
         for level in range(500):
-            made += files(fd, 10, sizes, level)
             child = folder(fd, f"niveau-é-{chain}")
             os.close(fd)
             fd = child
-            made += 1
+            made += 1 + files(fd, 10, sizes, level)
         os.close(fd)
     os.close(top)
     return made

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NcduJsonWriter.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -8,10 +9,14 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 1 << 20;
 
-bool needsEscape(unsigned char c)
-{
-    return c < 0x20 || c == 0x7f || c == '"' || c == '\\';
-}
+// Control bytes, DEL, the quote and the backslash; every other byte is written as it is.
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = true;
+    table[0x7f] = table['"'] = table['\\'] = true;
+    return table;
+}();
 
 // ncdu's short escapes; other control bytes become \u00XX.
 char shortEscape(unsigned char c)
@@ -94,7 +99,7 @@ void NcduJsonWriter::writeEntry(const FolderNode& node, std::string_view name)
     put('}');
 }
 
-void NcduJsonWriter::put(std::string_view text)
+void NcduJsonWriter::putInPieces(std::string_view text)
 {
     while (!text.empty()) {
         if (m_used == m_buffer.size())
@@ -111,7 +116,7 @@ void NcduJsonWriter::putEscaped(std::string_view text)
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (!needsEscape(c))
+        if (!kNeedsEscape[c])
             continue;
         put(text.substr(runStart, i - runStart));
         runStart = i + 1;

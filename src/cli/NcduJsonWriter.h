@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -34,7 +35,14 @@ private:
             flush();
         m_buffer[m_used++] = c;
     }
-    void put(std::string_view text);
+    void put(std::string_view text)
+    {
+        if (text.size() > m_buffer.size() - m_used)
+            return putInPieces(text);
+        std::memcpy(m_buffer.data() + m_used, text.data(), text.size());
+        m_used += text.size();
+    }
+    void putInPieces(std::string_view text);
     void putEscaped(std::string_view text);
     void putNumber(std::int64_t value);
     void flush();
