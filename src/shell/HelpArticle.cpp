@@ -69,7 +69,7 @@ Make sure the “Show Percent Full” checkbox is selected in the “Info Panel�
 
 8. Can I scan a different folder?
 
-Yes. Click the “Select New Folder” button and choose another folder; its scan starts at once, and “Begin” scans a selected folder again.
+Yes. Click the “Select New Folder” button and choose another folder; its scan starts as soon as you confirm it. A folder that is selected but not scanned yet is scanned with “Begin”.
 
 9. What does the “Show Volumes Info Panel” setting do?
 
