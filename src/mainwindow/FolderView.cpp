@@ -23,6 +23,10 @@ FolderView::FolderView(AppData& appData, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);
+    // Rows sit on the window's own background, like the panels above them.
+    QPalette rowsPalette = palette();
+    rowsPalette.setColor(QPalette::Base, rowsPalette.color(QPalette::Window));
+    setPalette(rowsPalette);
     // Bars are drawn against the total at paint time; a new total only needs a repaint.
     connect(&appData, &AppData::selectedDirectorySizeChanged, this,
             [this] { viewport()->update(); });

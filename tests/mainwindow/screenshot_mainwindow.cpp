@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Renders each face of the main window from a fixture tree and fixed volume figures:
+//   screenshot_mainwindow OUTPUT_FOLDER
+#include "BusyIndicatorView.h"
+#include "ContentHarness.h"
+#include "ContentView.h"
+#include "EmptyFaceView.h"
+#include "FolderItemModel.h"
+#include "FolderView.h"
+#include "ResultFaceView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+constexpr std::int64_t kMB = 1'000'000;
+
+FixtureEntry homeFolder()
+{
+    return folder(
+        "alex",
+        {
+            folder("Documents",
+                   {file("thesis.pdf", 12 * kMB), file("notes.txt", 4'096),
+                    folder("taxes", {file("2025.ods", 380'000), file("2026.ods", 0)})}),
+            folder("Pictures", {file("holiday-01.jpg", 6 * kMB), file("holiday-02.jpg", 7 * kMB),
+                                folder("raw", {file("DSC0001.NEF", 48 * kMB)})}),
+            folder("Music", {file("album.flac", 310 * kMB)}),
+            folder(".cache", {folder("thumbnails", {file("a.png", 90'000)})}),
+            folder("empty", {}),
+            file(".bashrc", 3'771),
+        });
+}
+
+QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent,
+                       const QString& name)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        if (model.index(row, 0, parent).data().toString() == name)
+            return model.index(row, 0, parent);
+    return {};
+}
+
+bool save(QWidget& widget, const QString& folderPath, const char* name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(folderPath).filePath(QString::fromLatin1(name));
+    if (!widget.grab().save(path)) {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+void expandSome(FolderView& rows)
+{
+    const FolderItemModel& model = rows.folderModel();
+    const QModelIndex root = model.index(0, 0);
+    rows.expand(root);
+    const QModelIndex pictures = childNamed(model, root, "Pictures");
+    rows.expand(pictures);
+    rows.expand(childNamed(model, pictures, "raw"));
+}
+
+bool waitUntil(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(done, 5000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screenshot_mainwindow OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    ContentHarness harness;
+    harness.scan.result = buildFixtureTree(homeFolder());
+    harness.platform.setFigures(
+        {"Data", FolderVolumeFigures::FreeSpace{"Data", 120'000'000'000, 500'000'000'000}});
+    harness.appData.setSelectedDirectory(QUrl::fromLocalFile(QStringLiteral("/home/alex")));
+    ContentView view(harness.appData, harness.services());
+    view.resize(850, 750);
+    view.show();
+    bool ok = waitUntil([&] { return harness.picker.calls() == 1; });
+    ok = ok && save(view, out, "mainwindow-empty.png");
+
+    harness.scan.gated = true;
+    view.scanControl().beginScan();
+    ok = ok && waitUntil([&] { return view.emptyFace().busyIndicator()->isVisible(); });
+    ok = ok && save(view, out, "mainwindow-scanning.png");
+
+    harness.scan.release.release();
+    ok = ok && waitUntil([&] { return view.showsResult(); });
+    QTest::qWait(200); // the fixed platform answers arrive from their threads
+    expandSome(*view.resultFace().folderView());
+    ok = ok && save(view, out, "mainwindow-result.png");
+
+    harness.appData.setShowPercentFull(false);
+    QTest::qWait(200);
+    ok = ok && save(view, out, "mainwindow-result-percent-free.png");
+
+    harness.appData.setShowVolumesPanel(false);
+    harness.platform.setFigures(
+        {"Data", FolderVolumeFigures::FreeSpace{"Data", 400'000'000'000, 500'000'000'000}});
+    QTest::qWait(200);
+    ok = ok && save(view, out, "mainwindow-result-no-volumes.png");
+    return ok ? 0 : 1;
+}
