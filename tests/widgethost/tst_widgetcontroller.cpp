@@ -137,7 +137,7 @@ private slots:
     void placeholderFirstThenEntriesAtTheirDates()
     {
         auto clock = std::make_shared<ManualClock>(t0);
-        QThreadPool pool;
+        BackgroundRunner pool;
         WidgetController controller(std::make_shared<FakeDefinition>(clock, QList{0, 5, 10}, 900),
                                     WidgetFamily::systemSmall, {}, clock, pool);
         QSignalSpy arrived(&controller, &WidgetController::timelineArrived);
@@ -167,7 +167,7 @@ private slots:
     void reloadNeverSoonerThanAMinute()
     {
         auto clock = std::make_shared<ManualClock>(t0);
-        QThreadPool pool;
+        BackgroundRunner pool;
         WidgetController controller(std::make_shared<FakeDefinition>(clock, QList{0}, -300),
                                     WidgetFamily::systemSmall, {}, clock, pool);
         QSignalSpy arrived(&controller, &WidgetController::timelineArrived);
@@ -188,7 +188,7 @@ private slots:
     void wakingFromSleepCatchesUp()
     {
         auto clock = std::make_shared<ManualClock>(t0);
-        QThreadPool pool;
+        BackgroundRunner pool;
         WidgetController controller(std::make_shared<FakeDefinition>(clock, QList{0, 5, 10}, 900),
                                     WidgetFamily::systemSmall, {}, clock, pool);
         QSignalSpy arrived(&controller, &WidgetController::timelineArrived);
@@ -206,7 +206,7 @@ private slots:
     void newValuesSupersedeAPendingRequest()
     {
         auto clock = std::make_shared<ManualClock>(t0);
-        QThreadPool pool;
+        BackgroundRunner pool;
         WidgetController controller(std::make_shared<FakeDefinition>(clock, QList{0}, 300),
                                     WidgetFamily::systemSmall, {}, clock, pool);
         QSignalSpy arrived(&controller, &WidgetController::timelineArrived);
@@ -214,7 +214,7 @@ private slots:
         controller.setValues({{QStringLiteral("any"), 1}});
         QCOMPARE(controller.timelineRequests(), 2);
         QVERIFY(arrived.wait());
-        pool.waitForDone();
+        pool.waitForIdle();
         QCoreApplication::processEvents();
         QCOMPARE(arrived.size(), 1);
     }
@@ -223,13 +223,13 @@ private slots:
     void destroyedWhileRequestRuns()
     {
         auto clock = std::make_shared<ManualClock>(t0);
-        QThreadPool pool;
+        BackgroundRunner pool;
         {
             WidgetController controller(std::make_shared<FakeDefinition>(clock, QList{0}, 300),
                                         WidgetFamily::systemSmall, {}, clock, pool);
             controller.start();
         }
-        pool.waitForDone();
+        pool.waitForIdle();
         QCoreApplication::processEvents();
     }
 };

@@ -56,11 +56,11 @@ struct HostFixture
     ~HostFixture()
     {
         host.reset();
-        pool.waitForDone();
+        pool.waitForIdle();
     }
     ExtensionCatalog catalog;
     PlacementStore store;
-    QThreadPool pool;
+    BackgroundRunner pool;
     std::unique_ptr<WidgetHost> host;
 };
 

@@ -1,48 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QMutex>
+#include "BackgroundRunner.h"
+
 #include <QObject>
-#include <QThreadPool>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 // Where background results go: a receiver that may be destroyed while work is running.
 // The receiver owns one, and calls close() in its destructor; after that nothing more is
 // delivered. Posting is thread-safe.
+//
+// Each result travels in an event that the posting thread never touches again, so the
+// receiver's thread alone reads and frees it.
 class ResultInbox
 {
 public:
-    explicit ResultInbox(QObject* receiver) : m_receiver(receiver) {}
+    explicit ResultInbox(QObject* receiver);
 
-    void close()
-    {
-        QMutexLocker lock(&m_mutex);
-        m_receiver = nullptr;
-    }
-
-    // Queues call on the receiver's thread; Qt drops it if the receiver dies first.
-    template <class Call> void post(Call call)
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_receiver)
-            QMetaObject::invokeMethod(m_receiver, std::move(call), Qt::QueuedConnection);
-    }
+    void close();
+    // Runs call on the receiver's thread, unless the receiver is gone by then.
+    void post(std::function<void()> call);
 
 private:
-    QMutex m_mutex;
-    QObject* m_receiver;
+    std::mutex m_mutex;
+    QObject* m_courier; // child of the receiver: dies with it, dropping pending calls
 };
 
 // Runs work() on pool, then deliver(result) on the inbox's receiver thread.
 template <class Work, class Deliver>
-void runInBackground(QThreadPool& pool, std::shared_ptr<ResultInbox> inbox, Work work,
+void runInBackground(BackgroundRunner& pool, std::shared_ptr<ResultInbox> inbox, Work work,
                      Deliver deliver)
 {
-    pool.start(
-        [inbox = std::move(inbox), work = std::move(work), deliver = std::move(deliver)]() mutable {
-            auto result = work();
-            inbox->post([deliver = std::move(deliver), result = std::move(result)]() mutable {
-                deliver(std::move(result));
-            });
-        });
+    pool.start([inbox = std::move(inbox), work = std::move(work), deliver = std::move(deliver)] {
+        auto result = work();
+        inbox->post(
+            [deliver, result = std::move(result)]() mutable { deliver(std::move(result)); });
+    });
 }

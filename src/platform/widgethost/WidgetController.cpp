@@ -3,7 +3,7 @@
 
 WidgetController::WidgetController(std::shared_ptr<const WidgetDefinition> definition,
                                    WidgetFamily family, IntentValues values,
-                                   std::shared_ptr<const Clock> clock, QThreadPool& pool,
+                                   std::shared_ptr<const Clock> clock, BackgroundRunner& pool,
                                    QObject* parent)
     : QObject(parent), m_definition(std::move(definition)), m_family(family),
       m_values(std::move(values)), m_clock(std::move(clock)), m_pool(pool),

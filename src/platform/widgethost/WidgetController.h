@@ -24,8 +24,8 @@ public:
     static constexpr int wallClockCheckMs = 5000;
 
     WidgetController(std::shared_ptr<const WidgetDefinition> definition, WidgetFamily family,
-                     IntentValues values, std::shared_ptr<const Clock> clock, QThreadPool& pool,
-                     QObject* parent = nullptr);
+                     IntentValues values, std::shared_ptr<const Clock> clock,
+                     BackgroundRunner& pool, QObject* parent = nullptr);
     ~WidgetController() override;
 
     // Shows the placeholder and asks for the first timeline.
@@ -54,7 +54,7 @@ private:
     WidgetFamily m_family;
     IntentValues m_values;
     std::shared_ptr<const Clock> m_clock;
-    QThreadPool& m_pool;
+    BackgroundRunner& m_pool;
     std::shared_ptr<ResultInbox> m_inbox;
     TimelineSchedule m_schedule;
     AnyEntry m_shown;

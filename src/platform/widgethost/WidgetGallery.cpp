@@ -9,7 +9,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-WidgetGallery::WidgetGallery(const ExtensionCatalog& catalog, QThreadPool& pool, QWidget* parent)
+WidgetGallery::WidgetGallery(const ExtensionCatalog& catalog, BackgroundRunner& pool,
+                             QWidget* parent)
     : QWidget(parent, Qt::Window), m_pool(pool), m_inbox(std::make_shared<ResultInbox>(this)),
       m_search(new QLineEdit(this))
 {

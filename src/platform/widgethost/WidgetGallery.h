@@ -20,7 +20,8 @@ public:
     static constexpr std::array previewFamilies{
         WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge};
 
-    WidgetGallery(const ExtensionCatalog& catalog, QThreadPool& pool, QWidget* parent = nullptr);
+    WidgetGallery(const ExtensionCatalog& catalog, BackgroundRunner& pool,
+                  QWidget* parent = nullptr);
     ~WidgetGallery() override;
 
     // Shows only the widgets whose name or kind contains text (any case).
@@ -37,7 +38,7 @@ private:
     QWidget* createSection(const InstalledWidget& widget);
     WidgetPreview* createPreview(const InstalledWidget& widget, WidgetFamily family);
 
-    QThreadPool& m_pool;
+    BackgroundRunner& m_pool;
     std::shared_ptr<ResultInbox> m_inbox;
     QLineEdit* m_search;
     QHash<QString, QWidget*> m_sections;   // by kind

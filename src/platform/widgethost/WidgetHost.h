@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BackgroundRunner.h"
 #include "Clock.h"
 #include "ExtensionCatalog.h"
 #include "PlacedWidget.h"
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 
 class WidgetController;
 class WidgetGallery;
@@ -21,7 +21,7 @@ struct HostServices
     const ExtensionCatalog& catalog;
     const PlacementStore& store;
     std::shared_ptr<const Clock> clock;
-    QThreadPool& pool;
+    BackgroundRunner& pool;
 };
 
 // Puts the user's widgets on the desktop and keeps the stored list in step with every

@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     for (const QString& folder : options.pluginFolders)
         catalog.loadFolder(folder);
     const PlacementStore store(options.configFile);
-    QThreadPool pool;
+    BackgroundRunner pool;
     WidgetHost host({catalog, store, std::make_shared<SystemClock>(), pool});
     HostTrayIcon tray(host);
     std::unique_ptr<ScreenGrabber> grabber;
