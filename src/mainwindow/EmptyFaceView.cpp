@@ -25,7 +25,10 @@ EmptyFaceView::EmptyFaceView(AppData& appData, QWidget* parent)
     layout->addStretch();
 
     connect(&m_appData, &AppData::scanInProgressChanged, this, &EmptyFaceView::showScanState);
-    connect(&m_appData, &AppData::currentDirectoryChanged, this, &EmptyFaceView::showFolder);
+    m_folderRedraw.setSingleShot(true);
+    m_folderRedraw.setInterval(kScanRedrawMs);
+    connect(&m_folderRedraw, &QTimer::timeout, this, &EmptyFaceView::showFolder);
+    connect(&m_appData, &AppData::currentDirectoryChanged, this, &EmptyFaceView::folderChanged);
     showScanState();
 }
 
@@ -65,8 +68,17 @@ void EmptyFaceView::showScanState()
     showFolder();
 }
 
+void EmptyFaceView::folderChanged()
+{
+    if (!m_appData.scanInProgress())
+        showFolder();
+    else if (!m_folderRedraw.isActive())
+        m_folderRedraw.start();
+}
+
 void EmptyFaceView::showFolder()
 {
+    m_folderRedraw.stop();
     const QString title =
         m_appData.scanInProgress() ? tr("Current Directory") : tr("Selected Folder");
     m_folder->setText(title + QStringLiteral(": ") + displayPath(m_appData.currentDirectory()));

@@ -3,6 +3,7 @@
 
 #include "AppData.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class BusyIndicatorView;
@@ -12,7 +13,9 @@ class QPushButton;
 // The window without a result: a status line, the folder in question, and either the
 // "Select Folder" and "Begin" buttons or, while a scan runs, a busy indicator. Follows
 // AppData.scanInProgress and currentDirectory. Only shows; the owner connects the buttons.
-// GUI thread only; AppData must outlive it.
+// While a scan runs, the folder line is redrawn at most every kScanRedrawMs: a scan enters
+// thousands of folders a second, and laying out each path would take the CPU from the scan
+// while nobody could read them. GUI thread only; AppData must outlive it.
 class EmptyFaceView : public QWidget
 {
     Q_OBJECT
@@ -20,6 +23,7 @@ class EmptyFaceView : public QWidget
 
 public:
     static constexpr int kIndicatorTopPadding = 40;
+    static constexpr int kScanRedrawMs = 40;
 
     explicit EmptyFaceView(AppData& appData, QWidget* parent = nullptr);
 
@@ -32,6 +36,7 @@ public:
 private:
     void showScanState();
     void showFolder();
+    void folderChanged();
     [[nodiscard]] QWidget* makeButtons();
     [[nodiscard]] QWidget* makeIndicator();
 
@@ -43,4 +48,5 @@ private:
     QWidget* m_buttons;
     BusyIndicatorView* m_indicator = nullptr;
     QWidget* m_indicatorArea;
+    QTimer m_folderRedraw;
 };

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Scans FOLDER the way the application does: a main window on screen (offscreen platform
+// is fine), the real scanner and scan control, one printed line per entry on standard
+// output (send it to a file). Meanwhile a 5 ms timer on the GUI thread measures the longest
+// gap between its ticks, i.e. the longest stall a user would feel. Figures go to stderr:
+//   bench_appscan FOLDER > lines.txt
+#include "AppData.h"
+#include "ContentView.h"
+#include "FolderScanner.h"
+#include "MemorySettingsStore.h"
+#include "MountedVolumes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+class CancellingPicker final : public FolderPicker
+{
+public:
+    std::optional<QUrl> chooseFolder(QWidget*) override { return std::nullopt; }
+};
+
+// Longest interval between consecutive ticks of a fast GUI-thread timer.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_timer.setInterval(5);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            m_longest = std::max(m_longest, m_clock.nsecsElapsed());
+            m_clock.restart();
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_timer.start();
+    }
+    [[nodiscard]] double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_appscan FOLDER > lines.txt\n");
+        return 2;
+    }
+    AppData appData;
+    MemorySettingsStore settings;
+    CancellingPicker picker;
+    ContentView view(appData, {settings, picker, [] { return getMountedVolumes(); }, scanFolder});
+    view.resize(850, 750);
+    view.show();
+    QApplication::processEvents();
+
+    StallMeter stalls;
+    QElapsedTimer clock;
+    QObject::connect(&view.scanControl(), &ScanController::scanCompleted, &app, [&] {
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const FolderTree* tree = view.scanControl().folder().get();
+        std::fprintf(stderr, "scan: %.0f ms, %zu entries; longest GUI stall: %.1f ms\n", ms,
+                     tree ? tree->nodeCount() : 0, stalls.longestMs());
+        app.quit();
+    });
+    const QUrl folder = QUrl::fromLocalFile(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    appData.setSelectedDirectory(folder);
+    stalls.start();
+    clock.start();
+    view.scanControl().beginScan();
+    return app.exec();
+}
