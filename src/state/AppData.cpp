@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppData.h"
 
+#include "ThreadCourier.h"
+
 #include <QFile>
 #include <QThread>
 
@@ -15,36 +17,42 @@ std::string pathFromFileUrl(const QUrl& url)
 }
 
 AppData::AppData(QObject* parent)
-    : QObject(parent), m_selectedDirectory(fileUrlFromPath("/"))
+    : QObject(parent), m_courier(new ThreadCourier(this)), m_selectedDirectory(fileUrlFromPath("/"))
 {
 }
 
 QUrl AppData::currentDirectory() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return fileUrlFromPath(m_currentDirectory);
 }
 
 QUrl AppData::currentFile() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return fileUrlFromPath(m_currentFile);
 }
 
 bool AppData::scanInProgress() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_scanInProgress;
 }
 
-void AppData::setCurrentDirectory(const QUrl& url) { setCurrentDirectoryPath(pathFromFileUrl(url)); }
+void AppData::setCurrentDirectory(const QUrl& url)
+{
+    setCurrentDirectoryPath(pathFromFileUrl(url));
+}
 
-void AppData::setCurrentFile(const QUrl& url) { setCurrentFilePath(pathFromFileUrl(url)); }
+void AppData::setCurrentFile(const QUrl& url)
+{
+    setCurrentFilePath(pathFromFileUrl(url));
+}
 
 void AppData::setCurrentDirectoryPath(std::string_view path)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_currentDirectory.assign(path);
     }
     notifyGuarded(CurrentDirectory);
@@ -53,7 +61,7 @@ void AppData::setCurrentDirectoryPath(std::string_view path)
 void AppData::setCurrentFilePath(std::string_view path)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_currentFile.assign(path);
     }
     notifyGuarded(CurrentFile);
@@ -62,7 +70,7 @@ void AppData::setCurrentFilePath(std::string_view path)
 void AppData::setScanInProgress(bool value)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_scanInProgress = value;
     }
     notifyGuarded(ScanInProgress);
@@ -75,21 +83,18 @@ void AppData::notifyGuarded(Guarded which)
         return;
     }
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_pending[which])
-            return;  // the queued notification will report the value just stored
+            return; // the queued notification will report the value just stored
         m_pending[which] = true;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this, which] {
-            {
-                QMutexLocker lock(&m_mutex);
-                m_pending[which] = false;
-            }
-            emitGuarded(which);
-        },
-        Qt::QueuedConnection);
+    m_courier->post([this, which] {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending[which] = false;
+        }
+        emitGuarded(which);
+    });
 }
 
 void AppData::emitGuarded(Guarded which)

@@ -4,12 +4,14 @@
 #include "SortOrder.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QUrl>
 
+#include <mutex>
 #include <string>
 #include <string_view>
+
+class ThreadCourier;
 
 // The application's one shared, observable state. One change signal per property; every
 // write notifies, an equal value included.
@@ -82,7 +84,8 @@ private:
     void notifyGuarded(Guarded which);
     void emitGuarded(Guarded which);
 
-    mutable QMutex m_mutex;  // guards the three values below and m_pending
+    ThreadCourier* m_courier;   // child; carries background notifications to the GUI thread
+    mutable std::mutex m_mutex; // guards the three values below and m_pending
     std::string m_currentDirectory{"/"};
     std::string m_currentFile{"/"};
     bool m_scanInProgress = false;

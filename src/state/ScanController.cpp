@@ -4,6 +4,7 @@
 #include "AppDataScanObserver.h"
 #include "PrintLine.h"
 #include "ScanJobLink.h"
+#include "ThreadCourier.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,7 +36,7 @@ void lowerThreadPriority()
     ::pthread_setname_np(::pthread_self(), "dunmarrow-scan");
 }
 
-using Deliver = void (*)(ScanController* controller, quint64 generation,
+using Deliver = void (*)(ThreadCourier& courier, ScanController* controller, quint64 generation,
                          ScanController::Result result);
 
 struct ScanJob
@@ -44,6 +45,7 @@ struct ScanJob
     ScanController::ScanFunction scan;
     quint64 generation;
     std::string folder;
+    ScanController* controller; // touched only on its own thread, through the courier
     Deliver deliver; // posts the completion to the controller; called under the link lock
 
     void operator()()
@@ -61,11 +63,9 @@ struct ScanJob
         });
         AppDataScanObserver observer(link, generation);
         ScanController::Result result = scan(folder, observer);
-        {
-            QMutexLocker lock(&link->mutex);
-            if (link->controller != nullptr)
-                deliver(link->controller, generation, std::move(result));
-        }
+        std::lock_guard lock(link->mutex);
+        if (link->courier != nullptr)
+            deliver(*link->courier, controller, generation, std::move(result));
     }
 };
 
@@ -74,7 +74,7 @@ struct ScanJob
 ScanController::ScanController(AppData& appData, ScanFunction scan, QObject* parent)
     : QObject(parent), m_appData(appData), m_scan(std::move(scan)), m_jobs(std::make_unique<Jobs>())
 {
-    m_jobs->link = std::make_shared<ScanJobLink>(&appData, this);
+    m_jobs->link = std::make_shared<ScanJobLink>(&appData, new ThreadCourier(this));
 }
 
 ScanController::~ScanController()
@@ -82,9 +82,9 @@ ScanController::~ScanController()
     bool lowerFlag = false;
     {
         ScanJobLink& link = *m_jobs->link;
-        QMutexLocker lock(&link.mutex);
+        std::lock_guard lock(link.mutex);
         link.appData = nullptr;
-        link.controller = nullptr;
+        link.courier = nullptr;
         lowerFlag = link.flagRaised;
     }
     if (lowerFlag)
@@ -107,25 +107,24 @@ void ScanController::startScan(const QUrl& folder)
     ScanJobLink& link = *m_jobs->link;
     quint64 generation = 0;
     {
-        QMutexLocker lock(&link.mutex);
+        std::lock_guard lock(link.mutex);
         generation = ++link.latest;
     }
-    Deliver deliver = [](ScanController* controller, quint64 generation, Result result) {
-        QMetaObject::invokeMethod(
-            controller,
-            [controller, generation, result = std::move(result)]() mutable {
-                controller->complete(generation, std::move(result));
-            },
-            Qt::QueuedConnection);
+    Deliver deliver = [](ThreadCourier& courier, ScanController* controller, quint64 generation,
+                         Result result) {
+        courier.post([controller, generation, result = std::move(result)]() mutable {
+            controller->complete(generation, std::move(result));
+        });
     };
     s_runningJobs.fetch_add(1);
     try {
-        std::thread(ScanJob{m_jobs->link, m_scan, generation, pathFromFileUrl(folder), deliver})
+        std::thread(
+            ScanJob{m_jobs->link, m_scan, generation, pathFromFileUrl(folder), this, deliver})
             .detach();
     } catch (const std::system_error& error) {
         s_runningJobs.fetch_sub(1);
         printLine({"Failed to start scan: ", error.what()});
-        deliver(this, generation, nullptr);
+        deliver(*link.courier, this, generation, nullptr);
     }
 }
 
@@ -147,7 +146,7 @@ void ScanController::complete(quint64 generation, Result result)
     bool latest = false;
     {
         ScanJobLink& link = *m_jobs->link;
-        QMutexLocker lock(&link.mutex);
+        std::lock_guard lock(link.mutex);
         latest = generation == link.latest;
         if (latest)
             link.flagRaised = false;

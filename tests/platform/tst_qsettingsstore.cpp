@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // Runs against a private configuration folder: XDG_CONFIG_HOME is set before the first
 // settings access of the process, which is when QSettings takes its paths.
 class TestQSettingsStore : public QObject
@@ -55,7 +57,7 @@ private slots:
 
     void valuesSurviveARestart()
     {
-        const QByteArray awkward("\0\x01\xff\r\n=[]@ByteArray(x)", 22);
+        const QByteArray awkward = "\0\x01\xff\r\n=[]@ByteArray(x)"_ba;
         {
             QSettingsStore store;
             store.setFlag(QStringLiteral("showVolumesPanel"), false);
@@ -97,8 +99,7 @@ private slots:
 
     void damagedFileReadsAsDefaultsAndIsReplaced()
     {
-        writeByHand(
-            QByteArray("\0\xff[[[garbage\nshowVolumesPanel=false\n\xfe\xfd=\n[General\nx", 52));
+        writeByHand("\0\xff[[[garbage\nshowVolumesPanel=false\n\xfe\xfd=\n[General\nx"_ba);
         QSettingsStore store;
         QCOMPARE(store.flag(QStringLiteral("showVolumesPanel"), true), true);
         QCOMPARE(store.bytes(QStringLiteral("savedFolderBookmark")), std::nullopt);

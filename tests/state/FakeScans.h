@@ -4,10 +4,9 @@
 #include "FolderTree.h"
 #include "ScanController.h"
 
-#include <QMutex>
-#include <QSemaphore>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // A stand-in for the folder scanner with scripted outcomes. A scan of FOLDER reports
@@ -19,6 +18,39 @@
 // half-way, never reaches a dead fake; destroying the fake opens every gate.
 class FakeScans
 {
+    // A counting semaphore on standard primitives, whose hand-over ThreadSanitizer sees.
+    class Permits
+    {
+    public:
+        void release(int count = 1)
+        {
+            {
+                std::lock_guard lock(m_mutex);
+                m_count += count;
+            }
+            m_changed.notify_all();
+        }
+        void acquire()
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_count > 0; });
+            --m_count;
+        }
+        [[nodiscard]] bool tryAcquire(std::chrono::milliseconds timeout)
+        {
+            std::unique_lock lock(m_mutex);
+            if (!m_changed.wait_for(lock, timeout, [this] { return m_count > 0; }))
+                return false;
+            --m_count;
+            return true;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_changed;
+        int m_count = 0;
+    };
+
 public:
     FakeScans() = default;
     ~FakeScans()
@@ -46,11 +78,11 @@ public:
     // Waits until the scan of `folder` has made its first reports.
     [[nodiscard]] bool waitStarted(const std::string& folder)
     {
-        return m_state->scripts.at(folder)->started.tryAcquire(1, 10'000);
+        return m_state->scripts.at(folder)->started.tryAcquire(std::chrono::seconds(10));
     }
     [[nodiscard]] QStringList requested() const
     {
-        QMutexLocker lock(&m_state->mutex);
+        std::lock_guard lock(m_state->mutex);
         return m_state->requested;
     }
 
@@ -78,13 +110,13 @@ private:
         qint64 size = 0;
         bool gated = false;
         bool quiet = false;
-        QSemaphore gate;
-        QSemaphore started;
+        Permits gate;
+        Permits started;
     };
     struct State
     {
         std::map<std::string, std::unique_ptr<Script>> scripts;
-        QMutex mutex;
+        std::mutex mutex;
         QStringList requested;
     };
 
@@ -92,7 +124,7 @@ private:
                                       ScanObserver& observer)
     {
         {
-            QMutexLocker lock(&state.mutex);
+            std::lock_guard lock(state.mutex);
             state.requested << QString::fromStdString(folder);
         }
         Script& script = *state.scripts.at(folder);
