@@ -1,23 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the application's progress reporting costs a scan: the same folder is scanned with
-// a silent observer and with the observer the application uses (one printed line per entry
-// and the entry's path written into the shared state), alternately, several times; the
-// best wall time of each is printed with their ratio. Progress lines go to standard output,
+// a silent observer, with one that only prints the progress lines, and with the observer the
+// application uses (the lines plus the entry's path written into the shared state), in
+// turn, several times; the best wall time of each is printed with its ratio to the silent
+// scan. Progress lines go to standard output,
 // so send it to a file as the application's would be:
 //   bench_scanprogress [FOLDER] [RUNS] > /tmp/progress.txt
 // Figures go to standard error.
 #include "AppData.h"
 #include "AppDataScanObserver.h"
 #include "FolderScanner.h"
+#include "PrintLine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 
 namespace {
+
+class LinesOnlyObserver final : public ScanObserver
+{
+public:
+    void enteringDirectory(std::string_view, std::string_view name) override
+    {
+        printLine({"Scanning directory ", name, "..."});
+    }
+    void measuringFile(std::string_view, std::string_view name) override
+    {
+        printLine({"Scanning file ", name, "..."});
+    }
+    void failed(std::string_view line) override { printLine(line); }
+};
+
+void report(const char* label, double seconds, double silent, std::size_t entries)
+{
+    std::fprintf(stderr, "%-22s %.3f s (%.0f ns/entry), ratio %.2f\n", label, seconds,
+                 seconds * 1e9 / double(std::max<std::size_t>(entries, 1)), seconds / silent);
+}
 
 double secondsFor(std::string_view folder, ScanObserver& observer, std::size_t& entries)
 {
@@ -40,20 +61,21 @@ int main(int argc, char** argv)
     AppData appData;
     auto link = std::make_shared<ScanJobLink>(&appData, nullptr);
     double silent = std::numeric_limits<double>::max();
+    double linesOnly = silent;
     double reported = silent;
     std::size_t entries = 0;
     for (int run = 0; run < runs; ++run) {
         SilentScanObserver quiet;
         silent = std::min(silent, secondsFor(folder, quiet, entries));
+        LinesOnlyObserver lines;
+        linesOnly = std::min(linesOnly, secondsFor(folder, lines, entries));
         AppDataScanObserver observer(link, 0);
         reported = std::min(reported, secondsFor(folder, observer, entries));
-        QCoreApplication::processEvents();  // deliver the coalesced notifications
+        QCoreApplication::processEvents(); // deliver the coalesced notifications
     }
     std::fprintf(stderr, "%s: %zu entries, best of %d runs\n", folder.c_str(), entries, runs);
-    std::fprintf(stderr, "silent observer:      %.3f s (%.0f ns/entry)\n", silent,
-                 silent * 1e9 / double(std::max<std::size_t>(entries, 1)));
-    std::fprintf(stderr, "application observer: %.3f s (%.0f ns/entry)\n", reported,
-                 reported * 1e9 / double(std::max<std::size_t>(entries, 1)));
-    std::fprintf(stderr, "ratio: %.2f\n", reported / silent);
+    report("silent observer:", silent, silent, entries);
+    report("lines only:", linesOnly, silent, entries);
+    report("application observer:", reported, silent, entries);
     return entries > 0 ? 0 : 1;
 }
