@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The floor for a one-thread scan: a bare getdents64 + fstatat walk that keeps nothing and
+// For reference: a plain recursive getdents64 + fstatat walk that keeps nothing and
 // prints the entry count and the apparent size. Recursive, one descriptor per level; for
 // benchmark trees only.
 #include <cinttypes>
