@@ -31,7 +31,7 @@ jq -r '
         (.mean / $cli.mean * 100 | round / 100),
         ((.user + .system) * 1000 | round / 1000),
         ((.user + .system) / ($cli.user + $cli.system) * 100 | round / 100)])
-  | @tsv' "$WORK/results.json" | column -t
+  | @tsv' "$WORK/results.json" | column -t -s $'\t'
 echo
 echo "application runs (scan time inside the app, longest GUI stall):"
 grep '^scan:' "$WORK/stalls.txt"

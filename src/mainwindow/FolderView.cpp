@@ -18,6 +18,8 @@ FolderView::FolderView(AppData& appData, QWidget* parent)
     setIndentation(indentation() + kExtraInset);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::NoSelection);
+    // Only the arrow opens and closes a folder; a row's text has no action.
+    setExpandsOnDoubleClick(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
