@@ -13,7 +13,9 @@ inline constexpr std::array<std::string_view, 4> excludedScanPaths{
     "/System", "/System/Volumes/Data", "/private/var", "/Volumes"};
 
 // Walks the tree below `folder` (raw path bytes) depth-first in listing order and returns
-// it, or nullptr when the folder is excluded, cannot be listed, or holds a file whose size
-// cannot be read. Synchronous; runs entirely on the calling thread; never throws.
+// it, or nullptr when the folder is excluded, lies on a virtual file system (proc, sysfs,
+// ...), cannot be listed, or holds an entry that cannot be examined. Each failure is
+// reported once through observer.failed(); nothing is printed. Synchronous; runs entirely
+// on the calling thread; never throws. See FolderWalk.h for how the walk works.
 [[nodiscard]] std::shared_ptr<const FolderTree> scanFolder(std::string_view folder,
                                                            ScanObserver& observer);
