@@ -21,7 +21,6 @@ HelpArticleView::HelpArticleView(HelpArticle article, QWidget* parent)
 
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(makeTitle());
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -29,6 +28,7 @@ HelpArticleView::HelpArticleView(HelpArticle article, QWidget* parent)
     column->addWidget(divider);
     column->addSpacing(bodyTopPadding);
     column->addWidget(makeBody());
+    column->addStretch(1);
     setWidget(page);
 }
 
