@@ -18,7 +18,7 @@ void WidgetFace::showEntry(const AnyEntry& entry)
 {
     QWidget* view = m_definition->createView(entry, this);
     if (m_view) {
-        layout()->replaceWidget(m_view, view);
+        delete layout()->replaceWidget(m_view, view); // the old item is ours to free
         delete m_view;
     } else {
         layout()->addWidget(view);
