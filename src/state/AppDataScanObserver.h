@@ -11,8 +11,8 @@
 // entry's path written into AppData's currentDirectory or currentFile. Names are printed as
 // their raw bytes. Lines are always printed; AppData is written only while the job of
 // `generation` is the latest request of a live controller (see ScanJobLink).
-// Runs on the scanning thread. Per entry it costs one printed line, one uncontended lock
-// and a byte copy of the path; no URL is built.
+// Runs on the scanning thread. Per entry it costs one printed line, two uncontended locks
+// (the job link and AppData's) and a byte copy of the path; no URL is built.
 class AppDataScanObserver final : public ScanObserver
 {
 public:
