@@ -204,6 +204,11 @@ void FolderWalk::measureFile(const DirectoryListing::Entry& entry, Examined exam
         else
             examined.error = errno;
     }
+    // An entry deleted since the listing holds no bytes any more: leave it out rather than
+    // drop its whole folder, which on a live disk (a temporary file gone from /tmp) would
+    // hide everything else the folder holds.
+    if (examined.error == ENOENT)
+        return;
     if (examined.error != 0) {
         failFolder(frame, folderContentsError(m_path, examined.error));
         return;

@@ -74,6 +74,7 @@ private slots:
     void climbingBackThroughLinkedDeepFolders();
     void wideFolder();
     void twoScansGiveDifferentIds();
+    void fileVanishingDuringTheScanIsLeftOut();
 };
 
 void TestFolderScanner::basicTree()
@@ -356,6 +357,38 @@ void TestFolderScanner::twoScansGiveDifferentIds()
         QCOMPARE(first->node(i).size, second->node(i).size);
         QVERIFY(first->idOf(i) != second->idOf(i));
     }
+}
+
+// Deletes a file just before the walk reads its size, as a busy temporary folder does.
+class VanishingObserver final : public RecordingObserver
+{
+public:
+    void measuringFile(std::string_view path, std::string_view name) override
+    {
+        RecordingObserver::measuringFile(path, name);
+        if (name == "vanishing")
+            ::unlink(std::string(path).c_str());
+    }
+};
+
+void TestFolderScanner::fileVanishingDuringTheScanIsLeftOut()
+{
+    FixtureTree fixture;
+    fixture.folder("tmp");
+    fixture.file("tmp/kept", 40);
+    fixture.file("tmp/vanishing", 2);
+    fixture.file("other", 2);
+
+    VanishingObserver observer;
+    const auto tree = scanFolder(fixture.root(), observer);
+    QVERIFY(tree);
+    auto byName = childrenByName(tree->root());
+    QVERIFY(byName.count("tmp"));
+    QCOMPARE(byName["tmp"].childCount(), 1u);
+    QCOMPARE(byName["tmp"].size(), 40);
+    QCOMPARE(tree->root().size(), 42);
+    for (const std::string& event : observer.events)
+        QVERIFY2(!event.starts_with("fail"), event.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestFolderScanner)
