@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -25,7 +26,16 @@ public:
     std::optional<QUrl> chooseFolder(QWidget*) override { return std::nullopt; }
 };
 
-// Longest interval between consecutive ticks of a fast GUI-thread timer.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Longest interval between consecutive ticks of a fast GUI-thread timer, and the GUI
+// thread's own CPU time within it: a long gap with little CPU is the machine's scheduler
+// (other processes), a long gap full of CPU is work done on the GUI thread.
 class StallMeter
 {
 public:
@@ -33,22 +43,35 @@ public:
     {
         m_timer.setInterval(5);
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            m_longest = std::max(m_longest, m_clock.nsecsElapsed());
-            m_clock.restart();
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { tick(); });
     }
     void start()
     {
         m_clock.start();
+        m_cpuAtTick = threadCpuMs();
         m_timer.start();
     }
     [[nodiscard]] double longestMs() const { return double(m_longest) / 1e6; }
+    [[nodiscard]] double cpuInLongestMs() const { return m_cpuInLongest; }
 
 private:
+    void tick()
+    {
+        const qint64 gap = m_clock.nsecsElapsed();
+        const double cpu = threadCpuMs();
+        if (gap > m_longest) {
+            m_longest = gap;
+            m_cpuInLongest = cpu - m_cpuAtTick;
+        }
+        m_clock.restart();
+        m_cpuAtTick = cpu;
+    }
+
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    double m_cpuAtTick = 0;
+    double m_cpuInLongest = 0;
 };
 
 } // namespace
@@ -73,8 +96,10 @@ int main(int argc, char** argv)
     QObject::connect(&view.scanControl(), &ScanController::scanCompleted, &app, [&] {
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         const FolderTree* tree = view.scanControl().folder().get();
-        std::fprintf(stderr, "scan: %.0f ms, %zu entries; longest GUI stall: %.1f ms\n", ms,
-                     tree ? tree->nodeCount() : 0, stalls.longestMs());
+        std::fprintf(stderr,
+                     "scan: %.0f ms, %zu entries; longest GUI stall: %.1f ms (%.1f ms of it on "
+                     "the GUI thread's CPU)\n",
+                     ms, tree ? tree->nodeCount() : 0, stalls.longestMs(), stalls.cpuInLongestMs());
         app.quit();
     });
     const QUrl folder = QUrl::fromLocalFile(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
