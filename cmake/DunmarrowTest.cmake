@@ -1,3 +1,10 @@
+# Sanitizer settings every test runs with (Qt itself is not instrumented).
+set(_supp ${CMAKE_CURRENT_LIST_DIR}/sanitizers)
+set(DUNMARROW_SANITIZER_ENV
+    "TSAN_OPTIONS=suppressions=${_supp}/tsan.supp halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${_supp}/lsan.supp"
+    "UBSAN_OPTIONS=print_stacktrace=1")
+
 # dunmarrow_add_test(NAME name SOURCES files... LIBS libs... [LABELS labels...])
 # Builds a Qt Test executable and registers it with CTest on the offscreen platform.
 # Label "threading" marks the tests that CI also runs under ThreadSanitizer.
@@ -8,7 +15,7 @@ function(dunmarrow_add_test)
     target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${DUNMARROW_SANITIZER_ENV}"
         TIMEOUT 600
         LABELS "${T_LABELS}")
 endfunction()

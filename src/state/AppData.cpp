@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 QUrl fileUrlFromPath(std::string_view path)
 {
@@ -19,6 +20,12 @@ std::string pathFromFileUrl(const QUrl& url)
 AppData::AppData(QObject* parent)
     : QObject(parent), m_courier(new ThreadCourier(this)), m_selectedDirectory(fileUrlFromPath("/"))
 {
+    for (int which = 0; which < GuardedCount; ++which) {
+        m_holdBack[which] = new QTimer(this);
+        m_holdBack[which]->setSingleShot(true);
+        connect(m_holdBack[which], &QTimer::timeout, this,
+                [this, which] { deliverGuarded(Guarded(which)); });
+    }
 }
 
 QUrl AppData::currentDirectory() const
@@ -88,13 +95,44 @@ void AppData::notifyGuarded(Guarded which)
             return; // the queued notification will report the value just stored
         m_pending[which] = true;
     }
-    m_courier->post([this, which] {
-        {
-            std::lock_guard lock(m_mutex);
-            m_pending[which] = false;
-        }
-        emitGuarded(which);
-    });
+    m_courier->post([this, which] { arriveGuarded(which); });
+}
+
+// GUI thread: a posted notification arrives; it is held back when the last one of the same
+// property went out less than the interval ago.
+void AppData::arriveGuarded(Guarded which)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_pending[which])
+            return; // already delivered by a flush
+    }
+    const QElapsedTimer& last = m_lastDelivery[which];
+    const auto interval = std::chrono::milliseconds(kBackgroundInterval).count();
+    if (last.isValid() && last.elapsed() < interval) {
+        m_holdBack[which]->start(int(interval - last.elapsed()));
+        return;
+    }
+    deliverGuarded(which);
+}
+
+void AppData::deliverGuarded(Guarded which)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_pending[which])
+            return;
+        m_pending[which] = false;
+    }
+    m_holdBack[which]->stop();
+    m_lastDelivery[which].start();
+    emitGuarded(which);
+}
+
+void AppData::flushBackgroundNotifications()
+{
+    for (int which = 0; which < GuardedCount; ++which)
+        deliverGuarded(Guarded(which));
 }
 
 void AppData::emitGuarded(Guarded which)

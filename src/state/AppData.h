@@ -4,13 +4,16 @@
 #include "SortOrder.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <string_view>
 
+class QTimer;
 class ThreadCourier;
 
 // The application's one shared, observable state. One change signal per property; every
@@ -19,9 +22,12 @@ class ThreadCourier;
 // Threading: the object lives on the GUI thread. scanInProgress, currentDirectory and
 // currentFile may also be written from a scan thread: those values are guarded by a mutex
 // (a reader always sees a whole value) and their signals are delivered on the GUI thread
-// by queued calls, in the order written and ahead of anything queued after the write (such
-// as a scan's completion). Background writes are coalesced: at most one notification per
-// property is pending, and it reports the latest value. Every other property is GUI-only.
+// by queued calls. Background writes are coalesced: at most one notification per property
+// is pending, it reports the latest value, and a property is notified at most once per
+// kBackgroundInterval, so a scan of a million entries wakes the GUI thread only a few dozen
+// times a second. flushBackgroundNotifications() delivers whatever is still pending; a
+// scan's completion calls it first, so those notifications always come before it.
+// Every other property is GUI-only.
 class AppData : public QObject
 {
     Q_OBJECT
@@ -79,9 +85,17 @@ signals:
     void showPercentFullChanged();
     void showVolumesPanelChanged();
 
+public:
+    static constexpr std::chrono::milliseconds kBackgroundInterval{25};
+
+    // GUI thread: emits every background notification still pending, now.
+    void flushBackgroundNotifications();
+
 private:
     enum Guarded { CurrentDirectory, CurrentFile, ScanInProgress, GuardedCount };
     void notifyGuarded(Guarded which);
+    void arriveGuarded(Guarded which);
+    void deliverGuarded(Guarded which);
     void emitGuarded(Guarded which);
 
     ThreadCourier* m_courier;   // child; carries background notifications to the GUI thread
@@ -90,6 +104,10 @@ private:
     std::string m_currentFile{"/"};
     bool m_scanInProgress = false;
     bool m_pending[GuardedCount] = {};
+    // GUI thread only: when each property was last notified from a background write, and
+    // the timer that holds back a notification arriving sooner than the interval allows.
+    QElapsedTimer m_lastDelivery[GuardedCount];
+    QTimer* m_holdBack[GuardedCount] = {};
 
     SortOrder m_sortOrder = SortOrder::nameAsc;
     QUrl m_selectedDirectory;

@@ -142,6 +142,8 @@ void ScanController::rescanFolder()
 // Runs on the GUI thread, queued behind every notification the job's writes caused.
 void ScanController::complete(quint64 generation, Result result)
 {
+    // What the job reported comes before its completion, even if still held back.
+    m_appData.flushBackgroundNotifications();
     printLine("async start");
     bool latest = false;
     {

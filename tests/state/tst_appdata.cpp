@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppData.h"
 
+#include <QElapsedTimer>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
@@ -128,6 +129,47 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(log.names, QStringList{"currentFile"});
         QCOMPARE(log.values, QStringList{"file:///burst/99999"});
+    }
+
+    // A scan that writes for every entry wakes the GUI thread at most once per interval per
+    // property, and its last value still arrives once the writes stop.
+    void steadyWritesAreRateLimited()
+    {
+        AppData appData;
+        SignalLog log;
+        record(appData, log);
+        std::atomic<bool> done = false;
+        QElapsedTimer clock;
+        clock.start();
+        std::thread writer([&] {
+            for (int i = 0; clock.elapsed() < 300; ++i)
+                appData.setCurrentFilePath("/steady/" + std::to_string(i));
+            appData.setCurrentFilePath("/steady/last");
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents();
+        writer.join();
+        const qint64 intervals = clock.elapsed() / AppData::kBackgroundInterval.count();
+        QVERIFY2(log.names.size() <= intervals + 2, qPrintable(QString::number(log.names.size())));
+        QTRY_COMPARE(log.values.last(), QStringLiteral("file:///steady/last"));
+    }
+
+    // A held-back notification goes out at once when flushed, and only once.
+    void flushDeliversWhatIsHeldBack()
+    {
+        AppData appData;
+        SignalLog log;
+        record(appData, log);
+        std::thread([&] { appData.setCurrentDirectoryPath("/first"); }).join();
+        QCoreApplication::processEvents();
+        std::thread([&] { appData.setCurrentDirectoryPath("/second"); }).join();
+        QCoreApplication::processEvents(); // arrives within the interval: held back
+        QCOMPARE(log.values, QStringList{"file:///first"});
+        appData.flushBackgroundNotifications();
+        QCOMPARE(log.values, (QStringList{"file:///first", "file:///second"}));
+        QTest::qWait(int(AppData::kBackgroundInterval.count()) * 2);
+        QCOMPARE(log.names.size(), 2);
     }
 
     // The GUI thread reading while a scan thread writes sees whole values only.
