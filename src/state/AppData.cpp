@@ -58,44 +58,35 @@ void AppData::setCurrentFile(const QUrl& url)
 
 void AppData::setCurrentDirectoryPath(std::string_view path)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_currentDirectory.assign(path);
-    }
-    notifyGuarded(CurrentDirectory);
+    writeGuarded(CurrentDirectory, [&] { m_currentDirectory.assign(path); });
 }
 
 void AppData::setCurrentFilePath(std::string_view path)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_currentFile.assign(path);
-    }
-    notifyGuarded(CurrentFile);
+    writeGuarded(CurrentFile, [&] { m_currentFile.assign(path); });
 }
 
 void AppData::setScanInProgress(bool value)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_scanInProgress = value;
-    }
-    notifyGuarded(ScanInProgress);
+    writeGuarded(ScanInProgress, [&] { m_scanInProgress = value; });
 }
 
-void AppData::notifyGuarded(Guarded which)
+// Stores under the lock and, off the GUI thread, claims the one pending notification in
+// the same critical section: a scan calls this for every entry.
+void AppData::writeGuarded(Guarded which, const std::function<void()>& store)
 {
-    if (QThread::currentThread() == thread()) {
-        emitGuarded(which);
-        return;
-    }
+    const bool onGuiThread = QThread::currentThread() == thread();
+    bool post = false;
     {
         std::lock_guard lock(m_mutex);
-        if (m_pending[which])
-            return; // the queued notification will report the value just stored
-        m_pending[which] = true;
+        store();
+        if (!onGuiThread && !m_pending[which])
+            post = m_pending[which] = true;
     }
-    m_courier->post([this, which] { arriveGuarded(which); });
+    if (onGuiThread)
+        emitGuarded(which);
+    else if (post)
+        m_courier->post([this, which] { arriveGuarded(which); });
 }
 
 // GUI thread: a posted notification arrives; it is held back when the last one of the same

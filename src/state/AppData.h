@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -93,7 +94,7 @@ public:
 
 private:
     enum Guarded { CurrentDirectory, CurrentFile, ScanInProgress, GuardedCount };
-    void notifyGuarded(Guarded which);
+    void writeGuarded(Guarded which, const std::function<void()>& store);
     void arriveGuarded(Guarded which);
     void deliverGuarded(Guarded which);
     void emitGuarded(Guarded which);
