@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QMetaObject>
-#include <QMutex>
+#include "ThreadCourier.h"
+
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -25,12 +26,12 @@ public:
 
     explicit BackgroundQuery(QObject* receiver) : m_link(std::make_shared<Link>())
     {
-        m_link->receiver = receiver;
+        m_link->courier = new ThreadCourier(receiver);
     }
     ~BackgroundQuery()
     {
-        QMutexLocker lock(&m_link->mutex);
-        m_link->receiver = nullptr;
+        std::lock_guard lock(m_link->mutex);
+        m_link->courier = nullptr;
     }
     BackgroundQuery(const BackgroundQuery&) = delete;
     BackgroundQuery& operator=(const BackgroundQuery&) = delete;
@@ -48,8 +49,8 @@ public:
 private:
     struct Link
     {
-        QMutex mutex; // guards receiver
-        QObject* receiver = nullptr;
+        std::mutex mutex; // guards courier
+        ThreadCourier* courier = nullptr; // a child of the receiver; null once this object is gone
     };
     struct Request
     {
@@ -62,19 +63,17 @@ private:
         m_running = true;
         std::thread([this, link = m_link, request = std::move(request)]() mutable {
             T value = request.work();
-            QMutexLocker lock(&link->mutex);
-            if (link->receiver == nullptr)
+            std::lock_guard lock(link->mutex);
+            if (link->courier == nullptr)
                 return;
-            // The receiver cannot go while the lock is held; once queued, the call is
-            // dropped by Qt if the receiver goes before delivery, and skipped if only this
-            // object went (it cleared the link on its way out, on the same thread).
-            QMetaObject::invokeMethod(
-                link->receiver,
+            // The courier cannot go while the lock is held; once posted, the work is
+            // dropped if the receiver (its parent) goes before delivery, and skipped if only
+            // this object went (it cleared the link on its way out, on the same thread).
+            link->courier->post(
                 [this, link, done = std::move(request.done), value = std::move(value)]() mutable {
-                    if (link->receiver != nullptr)
+                    if (link->courier != nullptr)
                         finished(std::move(done), std::move(value));
-                },
-                Qt::QueuedConnection);
+                });
         }).detach();
     }
 

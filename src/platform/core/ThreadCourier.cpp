@@ -62,6 +62,8 @@ void ThreadCourier::post(std::function<void()> work)
 
 bool ThreadCourier::event(QEvent* event)
 {
+    // Even the type is read only after the acquire (a no-op for events not posted here).
+    markAcquired(event);
     if (event->type() != kWorkEvent)
         return QObject::event(event);
     static_cast<WorkEvent*>(event)->run();
