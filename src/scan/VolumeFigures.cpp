@@ -3,34 +3,22 @@
 
 #include "PrintLine.h"
 #include "ScanError.h"
+#include "StorageFigures.h"
 
 #include <QFile>
 #include <QStorageInfo>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 namespace {
 
-// Block counts times the block size; a product beyond the signed 64-bit range saturates.
-std::int64_t bytesOf(std::uint64_t blocks, std::uint64_t blockSize)
+// One statvfs reading per query, as the figures may change between two calls.
+std::optional<StorageFigures> volumeFigures(const QString& path)
 {
-    std::uint64_t product = 0;
-    if (__builtin_mul_overflow(blocks, blockSize, &product) || product > INT64_MAX)
-        return INT64_MAX;
-    return std::int64_t(product);
-}
-
-std::optional<struct statvfs> volumeStatus(const QString& path)
-{
-    struct statvfs status;
-    std::memset(&status, 0, sizeof status);
-    if (::statvfs(QFile::encodeName(path).constData(), &status) != 0) {
+    const FiguresReading reading = readStorageFigures(QFile::encodeName(path));
+    if (!reading.figures)
         printLine({"Error retrieveing volume information: ", path.toStdString()});
-        return std::nullopt;
-    }
-    return status;
+    return reading.figures;
 }
 
 } // namespace
@@ -55,16 +43,12 @@ std::optional<QString> volumeLabel(const QString& path)
 
 std::optional<std::int64_t> availableBytes(const QString& path)
 {
-    const std::optional<struct statvfs> status = volumeStatus(path);
-    if (!status)
-        return std::nullopt;
-    return bytesOf(status->f_bavail, status->f_frsize);
+    const std::optional<StorageFigures> figures = volumeFigures(path);
+    return figures ? std::optional(figures->available) : std::nullopt;
 }
 
 std::optional<std::int64_t> totalBytes(const QString& path)
 {
-    const std::optional<struct statvfs> status = volumeStatus(path);
-    if (!status)
-        return std::nullopt;
-    return bytesOf(status->f_blocks, status->f_frsize);
+    const std::optional<StorageFigures> figures = volumeFigures(path);
+    return figures ? std::optional(figures->total) : std::nullopt;
 }
