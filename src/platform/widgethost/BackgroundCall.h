@@ -8,12 +8,14 @@
 #include <memory>
 #include <mutex>
 
+class ThreadCourier;
+
 // Where background results go: a receiver that may be destroyed while work is running.
 // The receiver owns one, and calls close() in its destructor; after that nothing more is
 // delivered. Posting is thread-safe.
 //
-// Each result travels in an event that the posting thread never touches again, so the
-// receiver's thread alone reads and frees it.
+// Results travel through a ThreadCourier, so they arrive in order and the hand-over is
+// visible to ThreadSanitizer.
 class ResultInbox
 {
 public:
@@ -25,7 +27,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    QObject* m_courier; // child of the receiver: dies with it, dropping pending calls
+    ThreadCourier* m_courier; // child of the receiver: dies with it, dropping pending calls
 };
 
 // Runs work() on pool, then deliver(result) on the inbox's receiver thread.
