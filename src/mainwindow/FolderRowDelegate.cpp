@@ -4,6 +4,7 @@
 #include "FileSizeBarView.h"
 #include "FolderItemModel.h"
 #include "FormatBytes.h"
+#include "RoundedPanel.h"
 
 #include <QPainter>
 
@@ -17,13 +18,6 @@ FolderRowDelegate::FolderRowDelegate(AppData& appData, QObject* parent)
 {
 }
 
-QColor FolderRowDelegate::tintedBackdrop()
-{
-    QColor gray(Qt::gray);
-    gray.setAlphaF(0.2f);
-    return gray;
-}
-
 void FolderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const
 {
@@ -31,7 +25,7 @@ void FolderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int depth = index.data(FolderItemModel::DepthRole).toInt();
     painter->save();
     if (depth % 2 == 1)
-        painter->fillRect(option.rect, tintedBackdrop());
+        painter->fillRect(option.rect, grayBackdrop(kRowBackdropOpacity));
 
     const QRect content = option.rect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
     const int lineHeight = option.fontMetrics.height();

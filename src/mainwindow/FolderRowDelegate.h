@@ -5,7 +5,7 @@
 
 #include <QStyledItemDelegate>
 
-// "name [size]" as a row shows it.
+// "name [size]", as a result row and the selected-folder line show an entry.
 [[nodiscard]] QString folderRowText(const QString& name, qint64 size);
 
 // Paints one result row of a FolderItemModel: its text, and below it a share bar sized
@@ -20,6 +20,7 @@ class FolderRowDelegate : public QStyledItemDelegate
 public:
     static constexpr int kMargin = 3;
     static constexpr int kSpacing = 4;
+    static constexpr qreal kRowBackdropOpacity = 0.2;
 
     explicit FolderRowDelegate(AppData& appData, QObject* parent = nullptr);
 
@@ -27,8 +28,6 @@ public:
                const QModelIndex& index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const override;
-
-    [[nodiscard]] static QColor tintedBackdrop();
 
 private:
     AppData& m_appData;

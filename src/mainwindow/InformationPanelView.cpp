@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InformationPanelView.h"
 
-#include "FormatBytes.h"
+#include "FolderRowDelegate.h"
 #include "FreeSpaceLineView.h"
 
 #include <QHBoxLayout>
@@ -48,8 +48,7 @@ QLayout* InformationPanelView::makeFolderRow()
 
 void InformationPanelView::setFolder(const QString& path, qint64 size)
 {
-    m_folder->setText(tr("Selected folder: ") + path + QStringLiteral(" [") +
-                      QString::fromStdString(formatBytes(size)) + u']');
+    m_folder->setText(tr("Selected folder: ") + folderRowText(path, size));
 }
 
 void InformationPanelView::setScanning(bool scanning)

@@ -11,11 +11,16 @@ RoundedPanel::RoundedPanel(qreal grayOpacity, QWidget* parent)
     m_layout->setContentsMargins(0, kPadding, 0, kPadding + kGapBelow);
 }
 
-QColor RoundedPanel::backdrop() const
+QColor grayBackdrop(qreal opacity)
 {
     QColor gray(Qt::gray);
-    gray.setAlphaF(float(m_opacity));
+    gray.setAlphaF(float(opacity));
     return gray;
+}
+
+QColor RoundedPanel::backdrop() const
+{
+    return grayBackdrop(m_opacity);
 }
 
 void RoundedPanel::paintEvent(QPaintEvent* event)

@@ -5,6 +5,9 @@
 
 class QVBoxLayout;
 
+// The translucent gray the window lays under panels and alternate result rows.
+[[nodiscard]] QColor grayBackdrop(qreal opacity);
+
 // A panel on a translucent gray backdrop with 10-point rounded corners; its content sits
 // 10 points inside the top and bottom edges, and 10 clear points follow the backdrop, so
 // the gap goes away with the panel. GUI thread only.

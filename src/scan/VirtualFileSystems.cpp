@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VirtualFileSystems.h"
 
+#include "MountTable.h"
+
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstring>
 #include <linux/magic.h>
 #include <sys/statfs.h>
-#include <sys/sysmacros.h>
 
 namespace {
 
@@ -23,27 +22,17 @@ constexpr std::array<unsigned long, 19> kVirtualMagics{
     kConfigfsMagic,     kFuseCtlMagic,  kMqueueMagic,       HUGETLBFS_MAGIC,    BINFMTFS_MAGIC,
     AUTOFS_SUPER_MAGIC, EFIVARFS_MAGIC, kRpcPipefsMagic,    NSFS_MAGIC};
 
-// The devices of every devtmpfs mount, from /proc/self/mountinfo lines
-// "id parent major:minor root mountpoint options [optional...] - fstype source ...".
+// The devices of every devtmpfs mount in this process's mount table.
 std::vector<dev_t> readDevtmpfsDevices()
 {
     std::vector<dev_t> devices;
-    std::FILE* file = std::fopen("/proc/self/mountinfo", "re");
-    if (!file)
+    const std::optional<QByteArray> table = readMountInfo();
+    if (!table)
         return devices;
-    char* line = nullptr;
-    std::size_t capacity = 0;
-    while (::getline(&line, &capacity, file) > 0) {
-        unsigned major = 0;
-        unsigned minor = 0;
-        const char* separator = std::strstr(line, " - ");
-        if (!separator || std::sscanf(line, "%*s %*s %u:%u", &major, &minor) != 2)
-            continue;
-        if (std::strncmp(separator + 3, "devtmpfs ", 9) == 0)
-            devices.push_back(makedev(major, minor));
+    for (const MountRecord& record : parseMountInfo(*table)) {
+        if (record.fsType == "devtmpfs")
+            devices.push_back(record.device);
     }
-    std::free(line);
-    std::fclose(file);
     return devices;
 }
 

@@ -15,11 +15,6 @@
 #include <thread>
 #include <unistd.h>
 
-struct ScanController::Jobs
-{
-    std::shared_ptr<ScanJobLink> link;
-};
-
 namespace {
 
 std::atomic<int> s_runningJobs{0};
@@ -72,16 +67,16 @@ struct ScanJob
 } // namespace
 
 ScanController::ScanController(AppData& appData, ScanFunction scan, QObject* parent)
-    : QObject(parent), m_appData(appData), m_scan(std::move(scan)), m_jobs(std::make_unique<Jobs>())
+    : QObject(parent), m_appData(appData), m_scan(std::move(scan)),
+      m_link(std::make_shared<ScanJobLink>(&appData, new ThreadCourier(this)))
 {
-    m_jobs->link = std::make_shared<ScanJobLink>(&appData, new ThreadCourier(this));
 }
 
 ScanController::~ScanController()
 {
     bool lowerFlag = false;
     {
-        ScanJobLink& link = *m_jobs->link;
+        ScanJobLink& link = *m_link;
         std::lock_guard lock(link.mutex);
         link.appData = nullptr;
         link.courier = nullptr;
@@ -104,7 +99,7 @@ void ScanController::setFolder(Result folder)
 
 void ScanController::startScan(const QUrl& folder)
 {
-    ScanJobLink& link = *m_jobs->link;
+    ScanJobLink& link = *m_link;
     quint64 generation = 0;
     {
         std::lock_guard lock(link.mutex);
@@ -119,7 +114,7 @@ void ScanController::startScan(const QUrl& folder)
     s_runningJobs.fetch_add(1);
     try {
         std::thread(
-            ScanJob{m_jobs->link, m_scan, generation, pathFromFileUrl(folder), this, deliver})
+            ScanJob{m_link, m_scan, generation, pathFromFileUrl(folder), this, deliver})
             .detach();
     } catch (const std::system_error& error) {
         s_runningJobs.fetch_sub(1);
@@ -147,7 +142,7 @@ void ScanController::complete(quint64 generation, Result result)
     printLine("async start");
     bool latest = false;
     {
-        ScanJobLink& link = *m_jobs->link;
+        ScanJobLink& link = *m_link;
         std::lock_guard lock(link.mutex);
         latest = generation == link.latest;
         if (latest)

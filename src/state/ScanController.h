@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class ScanJobLink;
+
 // The scan control of one main window, which owns the result slot. startScan runs one scan
 // job on a low-priority worker thread and returns at once; the completion reaches the GUI
 // thread queued behind every notification the job caused, prints "async start", stores the
@@ -63,7 +65,5 @@ private:
     AppData& m_appData;
     ScanFunction m_scan;
     Result m_folder;
-    // Implementation detail owned by the .cpp (jobs, generation counter, ...).
-    struct Jobs;
-    std::unique_ptr<Jobs> m_jobs;
+    std::shared_ptr<ScanJobLink> m_link; // shared with the running jobs
 };
