@@ -40,9 +40,10 @@ HostOptions HostOptions::parse(const QCoreApplication& app)
     parser.process(app);
 
     HostOptions options;
-    options.pluginFolders =
+    // A folder named on the command line outranks one from the environment.
+    options.pluginFolders = parser.values(pluginDir);
+    options.pluginFolders +=
         qEnvironmentVariable("DUNMARROW_WIDGET_PATH").split(u':', Qt::SkipEmptyParts);
-    options.pluginFolders += parser.values(pluginDir);
     if (options.pluginFolders.isEmpty())
         options.pluginFolders = defaultPluginFolders(app);
     options.configFile = parser.value(config);

@@ -31,15 +31,18 @@ HostTrayIcon::HostTrayIcon(WidgetHost& host, QObject* parent) : QObject(parent)
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    auto* menu = new QMenu;
-    connect(menu->addAction(tr("Edit Widgets...")), &QAction::triggered, &host,
+    m_menu = new QMenu;
+    connect(m_menu->addAction(tr("Edit Widgets...")), &QAction::triggered, &host,
             &WidgetHost::showGallery);
-    connect(menu->addAction(tr("Quit")), &QAction::triggered, qApp, &QCoreApplication::quit);
-    m_tray = new QSystemTrayIcon(trayIcon(), this);
-    m_tray->setToolTip(tr("Dunmarrow widgets"));
-    m_tray->setContextMenu(menu);
-    connect(m_tray, &QObject::destroyed, menu, &QObject::deleteLater);
-    m_tray->show();
+    connect(m_menu->addAction(tr("Quit")), &QAction::triggered, qApp, &QCoreApplication::quit);
+    auto* tray = new QSystemTrayIcon(trayIcon(), this);
+    tray->setToolTip(tr("Dunmarrow widgets"));
+    tray->setContextMenu(m_menu);
+    tray->show();
 }
 
-HostTrayIcon::~HostTrayIcon() = default;
+// Deleted here rather than later: this runs after the event loop has ended.
+HostTrayIcon::~HostTrayIcon()
+{
+    delete m_menu;
+}

@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-class QSystemTrayIcon;
+class QMenu;
 class WidgetHost;
 
 // The host's entry in the panel's tray, when the desktop has one: "Edit Widgets..." and
@@ -18,5 +18,5 @@ public:
     ~HostTrayIcon() override;
 
 private:
-    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_menu = nullptr; // owned; a tray icon does not own its menu
 };
