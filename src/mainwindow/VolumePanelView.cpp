@@ -9,8 +9,6 @@
 
 namespace {
 constexpr qreal kHeadingOpacity = 0.1;
-// The smallest caption style, relative to body text.
-constexpr qreal kCaption2Scale = 10.0 / 13;
 } // namespace
 
 VolumePanelView::VolumePanelView(QWidget* parent)
@@ -18,7 +16,7 @@ VolumePanelView::VolumePanelView(QWidget* parent)
       m_gauges(new StorageInfoView({}, kColumns, true, this))
 {
     m_heading->setAlignment(Qt::AlignCenter);
-    m_heading->setFont(scaledFont(font(), kCaption2Scale));
+    m_heading->setFont(footnoteFont(font()));
     contentLayout()->addWidget(m_heading);
     contentLayout()->addWidget(m_gauges);
     setShowPercentFull(true);

@@ -17,7 +17,7 @@ Dunmarrow_WidgetEntryView::Dunmarrow_WidgetEntryView(const SimpleEntry& entry, Q
 
     auto* caption = new QLabel(captionText(entry.showPercentfull), this);
     caption->setObjectName(QStringLiteral("caption"));
-    caption->setFont(scaledFont(caption->font(), 10.0 / 13));
+    caption->setFont(footnoteFont(caption->font()));
     caption->setAlignment(Qt::AlignHCenter);
     layout->addWidget(caption, 0, Qt::AlignHCenter);
 

@@ -51,12 +51,11 @@ Timeline<SimpleEntry> Provider::timeline(const ConfigurationAppIntent& configura
     const QList<VolumeInfo> volumes = m_volumes();
     const qint64 interval = configuration.updateInterval;
 
+    const QList<VolumeInfo> shown = volumesForFamily(volumes, context.family);
+
     Timeline<SimpleEntry> timeline;
-    for (qint64 offset = 0; interval >= 1 && offset < 60; offset += interval) {
-        timeline.entries.append({*addMinutes(now, offset),
-                                 volumesForFamily(volumes, context.family),
-                                 configuration.showPercentFull});
-    }
+    for (qint64 offset = 0; interval >= 1 && offset < 60; offset += interval)
+        timeline.entries.append({*addMinutes(now, offset), shown, configuration.showPercentFull});
     // An interval too large for any date leaves the reload to the user's next edit.
     const std::optional<QDateTime> reload = addMinutes(now, interval);
     timeline.policy = reload ? TimelineReloadPolicy::after(*reload) : TimelineReloadPolicy::never();

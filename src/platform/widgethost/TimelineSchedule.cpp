@@ -11,7 +11,6 @@ void TimelineSchedule::timelineArrived(AnyTimeline timeline)
 {
     m_timeline = std::move(timeline);
     m_pending = false;
-    m_hasTimeline = true;
 }
 
 AnyEntry TimelineSchedule::entryAt(const QDateTime& now) const
@@ -27,7 +26,8 @@ AnyEntry TimelineSchedule::entryAt(const QDateTime& now) const
 
 QDateTime TimelineSchedule::reloadDue() const
 {
-    if (m_pending || !m_hasTimeline || m_timeline.policy.kind != TimelineReloadPolicy::Kind::after)
+    // Before the first timeline the empty one asks for no reload.
+    if (m_pending || m_timeline.policy.kind != TimelineReloadPolicy::Kind::after)
         return {};
     const QDateTime floor = m_lastRequest.addSecs(minimumReloadSecs);
     return std::max(m_timeline.policy.date, floor);

@@ -29,5 +29,4 @@ private:
     AnyTimeline m_timeline;
     QDateTime m_lastRequest;
     bool m_pending = false;
-    bool m_hasTimeline = false;
 };

@@ -37,14 +37,14 @@ void WidgetController::tick()
     if (!current.isNull())
         show(current);
     if (m_schedule.isReloadDue(now))
-        requestTimeline();
-    rearm();
+        requestTimeline(); // rearms the timer
+    else
+        rearm();
 }
 
 void WidgetController::requestTimeline()
 {
     m_schedule.requestStarted(m_clock->now());
-    ++m_requests;
     const quint64 generation = ++m_generation;
     runInBackground(
         m_pool, m_inbox,

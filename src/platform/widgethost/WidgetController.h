@@ -36,7 +36,7 @@ public:
     void tick();
 
     [[nodiscard]] const AnyEntry& shownEntry() const { return m_shown; }
-    [[nodiscard]] int timelineRequests() const { return m_requests; }
+    [[nodiscard]] int timelineRequests() const { return int(m_generation); }
     [[nodiscard]] const TimelineSchedule& schedule() const { return m_schedule; }
 
 signals:
@@ -59,6 +59,5 @@ private:
     TimelineSchedule m_schedule;
     AnyEntry m_shown;
     QTimer m_timer;
-    quint64 m_generation = 0;
-    int m_requests = 0;
+    quint64 m_generation = 0; // timelines asked for so far; the latest one is current
 };

@@ -55,8 +55,11 @@ QWidget* WidgetGallery::createSection(const InstalledWidget& widget)
     title->setFont(bold);
     layout->addWidget(title);
     auto* row = new QHBoxLayout;
+    // The intent is asked here, on the GUI thread, once for all sizes; only the snapshot
+    // runs on a worker.
+    const IntentValues defaults = normalizedIntentValues(widget.definition->intent(), {});
     for (WidgetFamily family : previewFamilies)
-        row->addWidget(createPreview(widget, family), 0, Qt::AlignTop);
+        row->addWidget(createPreview(widget, family, defaults), 0, Qt::AlignTop);
     row->addStretch(1);
     layout->addLayout(row);
     m_sections.insert(kind, section);
@@ -64,7 +67,8 @@ QWidget* WidgetGallery::createSection(const InstalledWidget& widget)
     return section;
 }
 
-WidgetPreview* WidgetGallery::createPreview(const InstalledWidget& widget, WidgetFamily family)
+WidgetPreview* WidgetGallery::createPreview(const InstalledWidget& widget, WidgetFamily family,
+                                            const IntentValues& defaults)
 {
     const auto definition = widget.definition;
     auto* preview = new WidgetPreview(definition, family);
@@ -77,9 +81,7 @@ WidgetPreview* WidgetGallery::createPreview(const InstalledWidget& widget, Widge
             [=, this](QPoint position) { emit droppedAt(kind, family, position); });
     runInBackground(
         m_pool, m_inbox,
-        [definition, context] {
-            return definition->snapshot(normalizedIntentValues(definition->intent(), {}), context);
-        },
+        [definition, context, defaults] { return definition->snapshot(defaults, context); },
         [preview](AnyEntry entry) { preview->showEntry(entry); });
     return preview;
 }

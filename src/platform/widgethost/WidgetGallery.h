@@ -36,7 +36,8 @@ signals:
 
 private:
     QWidget* createSection(const InstalledWidget& widget);
-    WidgetPreview* createPreview(const InstalledWidget& widget, WidgetFamily family);
+    WidgetPreview* createPreview(const InstalledWidget& widget, WidgetFamily family,
+                                 const IntentValues& defaults);
 
     BackgroundRunner& m_pool;
     std::shared_ptr<ResultInbox> m_inbox;

@@ -68,8 +68,8 @@ void WidgetHost::removeWidget(const QUuid& id)
 void WidgetHost::moveWidget(const QUuid& id, QPoint position)
 {
     PlacedWidget* widget = find(id);
-    if (!widget)
-        return;
+    if (!widget || widget->position == position)
+        return; // a click without a drag: nothing to store
     widget->position = position;
     if (WidgetWindow* shown = window(id); shown && shown->pos() != position)
         shown->move(position);

@@ -13,7 +13,6 @@ WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetDefinition> definition, W
       m_face(new WidgetFace(std::move(definition), family, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_face);

@@ -35,7 +35,6 @@ public:
         QMutexLocker lock(&m_mutex);
         m_now = std::move(time);
     }
-    void advanceSecs(qint64 seconds) { set(now().addSecs(seconds)); }
 
 private:
     mutable QMutex m_mutex;
