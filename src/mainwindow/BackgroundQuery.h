@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ThreadCourier.h"
+#include "ResultInbox.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -24,15 +23,10 @@ public:
     using Work = std::function<T()>;
     using Done = std::function<void(T)>;
 
-    explicit BackgroundQuery(QObject* receiver) : m_link(std::make_shared<Link>())
+    explicit BackgroundQuery(QObject* receiver) : m_inbox(std::make_shared<ResultInbox>(receiver))
     {
-        m_link->courier = new ThreadCourier(receiver);
     }
-    ~BackgroundQuery()
-    {
-        std::lock_guard lock(m_link->mutex);
-        m_link->courier = nullptr;
-    }
+    ~BackgroundQuery() { m_inbox->close(); }
     BackgroundQuery(const BackgroundQuery&) = delete;
     BackgroundQuery& operator=(const BackgroundQuery&) = delete;
 
@@ -47,11 +41,6 @@ public:
     [[nodiscard]] bool isRunning() const { return m_running; }
 
 private:
-    struct Link
-    {
-        std::mutex mutex; // guards courier
-        ThreadCourier* courier = nullptr; // a child of the receiver; null once this object is gone
-    };
     struct Request
     {
         Work work;
@@ -61,19 +50,12 @@ private:
     void start(Request request)
     {
         m_running = true;
-        std::thread([this, link = m_link, request = std::move(request)]() mutable {
+        std::thread([this, inbox = m_inbox, request = std::move(request)]() mutable {
             T value = request.work();
-            std::lock_guard lock(link->mutex);
-            if (link->courier == nullptr)
-                return;
-            // The courier cannot go while the lock is held; once posted, the work is
-            // dropped if the receiver (its parent) goes before delivery, and skipped if only
-            // this object went (it cleared the link on its way out, on the same thread).
-            link->courier->post(
-                [this, link, done = std::move(request.done), value = std::move(value)]() mutable {
-                    if (link->courier != nullptr)
-                        finished(std::move(done), std::move(value));
-                });
+            // Runs only while this object lives: its destructor closes the inbox.
+            inbox->post([this, done = std::move(request.done), value = std::move(value)]() mutable {
+                finished(std::move(done), std::move(value));
+            });
         }).detach();
     }
 
@@ -89,7 +71,7 @@ private:
         done(std::move(value));
     }
 
-    std::shared_ptr<Link> m_link;
+    std::shared_ptr<ResultInbox> m_inbox;
     bool m_running = false;
     std::optional<Request> m_waiting;
 };
