@@ -48,9 +48,12 @@ int writeResult(const FolderTree& tree, const ScanCommandLine& command)
     }
     NcduJsonWriter writer(out);
     bool written = writer.write(tree, command.folder, std::int64_t(std::time(nullptr)));
-    const int error = errno;
-    if (!toStdout && std::fclose(out) != 0)
+    int error = errno;
+    // A full disk or a network file system often reports only when the file is closed.
+    if (!toStdout && std::fclose(out) != 0 && written) {
+        error = errno;
         written = false;
+    }
     if (!written) {
         printError(describeError(toStdout ? "standard output" : command.output, error));
         return 1;
