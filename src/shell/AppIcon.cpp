@@ -47,6 +47,9 @@ QImage appIconImage(int size)
 
 QIcon appIcon()
 {
+    // Painting every size costs a few milliseconds at start; an installed icon spares it.
+    if (QIcon::hasThemeIcon(appIconName))
+        return QIcon::fromTheme(appIconName);
     QIcon drawn;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         drawn.addPixmap(QPixmap::fromImage(appIconImage(size)));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DunmarrowApp.h"
 
+#include "DisplaySettings.h"
 #include "HelpView.h"
 #include "MainWindow.h"
 #include "SettingsView.h"
@@ -45,8 +46,9 @@ MainWindow* DunmarrowApp::openMainWindow(const std::optional<QUrl>& initialFolde
 
 void DunmarrowApp::loadDisplaySettings()
 {
-    m_appData.setShowVolumesPanel(m_env.settings->flag(QStringLiteral("showVolumesPanel"), true));
-    m_appData.setShowPercentFull(m_env.settings->flag(QStringLiteral("showPercentFull"), true));
+    m_appData.setShowVolumesPanel(
+        m_env.settings->flag(kShowVolumesPanelKey, kDisplaySettingDefault));
+    m_appData.setShowPercentFull(m_env.settings->flag(kShowPercentFullKey, kDisplaySettingDefault));
 }
 
 void DunmarrowApp::openSettings()

@@ -53,7 +53,6 @@ public:
     ~DunmarrowApp() override;
 
     [[nodiscard]] AppData& appData() { return m_appData; }
-    [[nodiscard]] SettingsStore& settings() { return *m_env.settings; }
 
     // Makes and shows a main window; the stored display settings reach AppData first.
     MainWindow* openMainWindow(const std::optional<QUrl>& initialFolder = std::nullopt);

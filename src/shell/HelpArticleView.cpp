@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HelpArticleView.h"
 
+#include "TextStyles.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -37,9 +39,7 @@ QLabel* HelpArticleView::makeTitle() const
     auto* title = new QLabel(m_article.title);
     title->setObjectName(QStringLiteral("articleTitle"));
     title->setTextFormat(Qt::PlainText);
-    QFont font = title->font();
-    font.setPointSizeF(font.pointSizeF() * titleScale);
-    title->setFont(font);
+    title->setFont(scaledFont(title->font(), titleScale));
     title->setWordWrap(true);
     return title;
 }

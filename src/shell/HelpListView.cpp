@@ -3,6 +3,7 @@
 
 #include "HelpArticleView.h"
 #include "SymbolIcon.h"
+#include "TextStyles.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -54,9 +55,8 @@ void HelpListView::addSection(const QString& header, qsizetype first, qsizetype 
 {
     auto* headerItem = new QListWidgetItem(header, m_sidebar);
     headerItem->setFlags(Qt::NoItemFlags);
-    QFont font = m_sidebar->font();
+    QFont font = scaledFont(m_sidebar->font(), 0.9);
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 0.9);
     headerItem->setFont(font);
     for (qsizetype i = first; i < first + count; ++i) {
         const HelpArticle& article =

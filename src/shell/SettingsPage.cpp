@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsPage.h"
 
+#include "DisplaySettings.h"
 #include "SettingsStore.h"
 
 #include <QCheckBox>
@@ -22,7 +23,7 @@ SettingsPage::SettingsPage(SettingsStore& settings, QString key, const QString& 
 
 bool SettingsPage::storedValue() const
 {
-    return m_settings.flag(m_key, true);
+    return m_settings.flag(m_key, kDisplaySettingDefault);
 }
 
 void SettingsPage::addBelow(QWidget* widget)

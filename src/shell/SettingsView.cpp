@@ -2,8 +2,12 @@
 #include "SettingsView.h"
 
 #include "AppData.h"
+#include "DisplaySettings.h"
 #include "SettingsPage.h"
 #include "SymbolIcon.h"
+#include "TextStyles.h"
+
+#include <QCheckBox>
 
 #include <QLabel>
 
@@ -13,21 +17,19 @@ constexpr qreal captionScale = 0.85;
 
 SettingsView::SettingsView(AppData& appData, SettingsStore& settings, QWidget* parent)
     : QTabWidget(parent),
-      m_appSettings(new SettingsPage(settings, QStringLiteral("showVolumesPanel"),
+      m_appSettings(new SettingsPage(settings, kShowVolumesPanelKey,
                                      tr("Show Volumes Info Panel"),
                                      [&appData](bool on) { appData.setShowVolumesPanel(on); })),
-      m_infoPanel(new SettingsPage(settings, QStringLiteral("showPercentFull"),
+      m_infoPanel(new SettingsPage(settings, kShowPercentFullKey,
                                    tr("Show Percent Full"),
                                    [&appData](bool on) { appData.setShowPercentFull(on); })),
       m_caption(new QLabel)
 {
     setWindowTitle(tr("Settings"));
     setFixedSize(fixedWidth, fixedHeight);
-    QFont font = m_caption->font();
-    font.setPointSizeF(font.pointSizeF() * captionScale);
-    m_caption->setFont(font);
+    m_caption->setFont(scaledFont(m_caption->font(), captionScale));
     m_infoPanel->addBelow(m_caption);
-    showCaption(m_infoPanel->storedValue());
+    showCaption(m_infoPanel->toggle()->isChecked());
     connect(m_infoPanel, &SettingsPage::settingChanged, this, &SettingsView::showCaption);
     addTab(m_appSettings, symbolIcon(QStringLiteral("gear")), tr("App Settings"));
     addTab(m_infoPanel, symbolIcon(QStringLiteral("info.circle")), tr("Info Panel"));
