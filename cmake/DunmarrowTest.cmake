@@ -5,6 +5,11 @@ set(DUNMARROW_SANITIZER_ENV
     "LSAN_OPTIONS=suppressions=${_supp}/lsan.supp"
     "UBSAN_OPTIONS=print_stacktrace=1")
 
+# Builds just the tests labelled "threading" (the ThreadSanitizer run needs no more).
+if(NOT TARGET dunmarrow_threading_tests)
+    add_custom_target(dunmarrow_threading_tests)
+endif()
+
 # dunmarrow_add_test(NAME name SOURCES files... LIBS libs... [LABELS labels...])
 # Builds a Qt Test executable and registers it with CTest on the offscreen platform.
 # Label "threading" marks the tests that CI also runs under ThreadSanitizer.
@@ -18,4 +23,7 @@ function(dunmarrow_add_test)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${DUNMARROW_SANITIZER_ENV}"
         TIMEOUT 600
         LABELS "${T_LABELS}")
+    if("threading" IN_LIST T_LABELS)
+        add_dependencies(dunmarrow_threading_tests ${T_NAME})
+    endif()
 endfunction()

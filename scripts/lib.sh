@@ -21,11 +21,16 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [CMAKE ARGS...]: configures once, then builds incrementally.
-build_tree() {
+# configure_tree DIR [CMAKE ARGS...]: configures DIR once; later runs keep its settings.
+configure_tree() {
     local dir=$1; shift
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
     fi
-    cmake --build "$dir"
+}
+
+# build_tree DIR [CMAKE ARGS...]: configures once, then builds everything incrementally.
+build_tree() {
+    configure_tree "$@"
+    cmake --build "$1"
 }
