@@ -27,7 +27,9 @@ void VolumePanelView::setShowPercentFull(bool showPercentFull)
     const QString text =
         tr("Percent ") + (showPercentFull ? tr("full") : tr("free")) + tr(" - all mounted volumes");
     m_heading->setText(text.toUpper());
-    m_gauges->setVolumes(m_gauges->volumes(), kColumns, showPercentFull);
+    // Every refresh passes the flag, mostly unchanged; only a change needs the cells anew.
+    if (showPercentFull != m_gauges->showPercentFull())
+        m_gauges->setVolumes(m_gauges->volumes(), kColumns, showPercentFull);
 }
 
 void VolumePanelView::setVolumes(QList<VolumeInfo> volumes)

@@ -51,6 +51,11 @@ void HelpListView::fillSidebar()
 }
 
 // Rows carry the article's index in app articles followed by widget articles.
+const HelpArticle& HelpListView::articleAt(qsizetype i) const
+{
+    return i < m_articles.size() ? m_articles[i] : m_widgetArticles[i - m_articles.size()];
+}
+
 void HelpListView::addSection(const QString& header, qsizetype first, qsizetype count)
 {
     auto* headerItem = new QListWidgetItem(header, m_sidebar);
@@ -59,8 +64,7 @@ void HelpListView::addSection(const QString& header, qsizetype first, qsizetype 
     font.setBold(true);
     headerItem->setFont(font);
     for (qsizetype i = first; i < first + count; ++i) {
-        const HelpArticle& article =
-            i < m_articles.size() ? m_articles[i] : m_widgetArticles[i - m_articles.size()];
+        const HelpArticle& article = articleAt(i);
         auto* row = new QListWidgetItem(symbolIcon(article.icon), article.title, m_sidebar);
         row->setData(articleRole, QVariant::fromValue(i));
     }
@@ -81,8 +85,6 @@ void HelpListView::showChosenRow()
     const QList<QListWidgetItem*> chosen = m_sidebar->selectedItems();
     if (chosen.isEmpty())
         return;
-    const auto i = chosen.first()->data(articleRole).value<qsizetype>();
-    const HelpArticle& article =
-        i < m_articles.size() ? m_articles[i] : m_widgetArticles[i - m_articles.size()];
-    showDetail(new HelpArticleView(article));
+    showDetail(
+        new HelpArticleView(articleAt(chosen.first()->data(articleRole).value<qsizetype>())));
 }

@@ -29,6 +29,7 @@ private:
     void addSection(const QString& header, qsizetype first, qsizetype count);
     void showDetail(QWidget* detail);
     void showChosenRow();
+    [[nodiscard]] const HelpArticle& articleAt(qsizetype i) const;
 
     QList<HelpArticle> m_articles;
     QList<HelpArticle> m_widgetArticles;

@@ -8,7 +8,6 @@
 #include "TextStyles.h"
 
 #include <QCheckBox>
-
 #include <QLabel>
 
 namespace {
@@ -17,11 +16,9 @@ constexpr qreal captionScale = 0.85;
 
 SettingsView::SettingsView(AppData& appData, SettingsStore& settings, QWidget* parent)
     : QTabWidget(parent),
-      m_appSettings(new SettingsPage(settings, kShowVolumesPanelKey,
-                                     tr("Show Volumes Info Panel"),
+      m_appSettings(new SettingsPage(settings, kShowVolumesPanelKey, tr("Show Volumes Info Panel"),
                                      [&appData](bool on) { appData.setShowVolumesPanel(on); })),
-      m_infoPanel(new SettingsPage(settings, kShowPercentFullKey,
-                                   tr("Show Percent Full"),
+      m_infoPanel(new SettingsPage(settings, kShowPercentFullKey, tr("Show Percent Full"),
                                    [&appData](bool on) { appData.setShowPercentFull(on); })),
       m_caption(new QLabel)
 {
