@@ -3,6 +3,7 @@
 // best of several runs in milliseconds. Names are deterministic: mostly ASCII file names,
 // one in ten with accented or CJK letters, some in decomposed form.
 #include "SortOrder.h"
+#include "SortPickerView.h"
 
 #include <QtGlobal>
 #include <cstdio>

@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-BUILD_PACKAGES=(cmake g++ ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
+BUILD_PACKAGES=(cmake g++ ninja-build ccache clang-format pkg-config qt6-base-dev qt6-base-dev-tools
     qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core)
 TEST_PACKAGES=(xvfb xauth ncdu desktop-file-utils appstream util-linux)
 
@@ -21,11 +21,14 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# configure_tree DIR [CMAKE ARGS...]: configures DIR once; later runs keep its settings.
+# configure_tree DIR [CMAKE ARGS...]: configures DIR once; later runs keep its settings
+# and apply any arguments given.
 configure_tree() {
     local dir=$1; shift
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+    elif [ $# -gt 0 ]; then
+        cmake "$dir" "$@" >/dev/null
     fi
 }
 

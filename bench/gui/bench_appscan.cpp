@@ -23,7 +23,7 @@ namespace {
 class CancellingPicker final : public FolderPicker
 {
 public:
-    std::optional<QUrl> chooseFolder(QWidget*) override { return std::nullopt; }
+    std::optional<QUrl> chooseFolder() override { return std::nullopt; }
 };
 
 double threadCpuMs()
@@ -86,7 +86,8 @@ int main(int argc, char** argv)
     AppData appData;
     MemorySettingsStore settings;
     CancellingPicker picker;
-    ContentView view(appData, {settings, picker, [] { return getMountedVolumes(); }, scanFolder});
+    WindowState state(appData, scanFolder, settings, picker);
+    ContentView view(appData, state, {[] { return getMountedVolumes(); }});
     view.resize(850, 750);
     view.show();
     QApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "FolderItemModel.h"
 #include "FolderView.h"
 #include "SortOrder.h"
+#include "SortPickerView.h"
 #include "SyntheticTree.h"
 
 #include <QApplication>

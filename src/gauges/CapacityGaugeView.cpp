@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr qreal ringWidth = 5.5;
-constexpr qreal trackOpacity = 0.28;
+constexpr qreal kRingWidth = 5.5;
+constexpr qreal kTrackOpacity = 0.28;
 
 // The largest font from `base` down to half of it whose text fits `width`.
 QFont fittingFont(QFont font, const QString& text, qreal width)
@@ -29,7 +29,7 @@ QFont fittingFont(QFont font, const QString& text, qreal width)
 CapacityGaugeView::CapacityGaugeView(GaugeReading reading, QWidget* parent)
     : QWidget(parent), m_reading(reading)
 {
-    setFixedSize(diameter, diameter);
+    setFixedSize(kDiameter, kDiameter);
     setAccessibleName(numberText().isEmpty() ? tr("No percentage") : numberText() + u'%');
 }
 
@@ -54,16 +54,16 @@ void CapacityGaugeView::paintEvent(QPaintEvent*)
 
 void CapacityGaugeView::paintRing(QPainter& painter, const QColor& color) const
 {
-    const qreal inset = ringWidth / 2 + 0.5;
+    const qreal inset = kRingWidth / 2 + 0.5;
     const QRectF ring = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     QColor track = color;
-    track.setAlphaF(trackOpacity);
-    painter.setPen(QPen(track, ringWidth));
+    track.setAlphaF(kTrackOpacity);
+    painter.setPen(QPen(track, kRingWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(ring);
     if (m_reading.fill <= 0)
         return;
-    painter.setPen(QPen(color, ringWidth, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(color, kRingWidth, Qt::SolidLine, Qt::RoundCap));
     if (m_reading.fill >= 100) {
         painter.drawEllipse(ring);
         return;
@@ -78,7 +78,7 @@ void CapacityGaugeView::paintNumber(QPainter& painter, const QColor& color) cons
     const QString text = numberText();
     if (text.isEmpty())
         return;
-    const qreal inner = diameter - 2 * ringWidth - 4;
+    const qreal inner = kDiameter - 2 * kRingWidth - 4;
     QFont base = scaledFont(font(), 1.1);
     base.setWeight(QFont::DemiBold);
     const QFont font = fittingFont(base, text, inner);

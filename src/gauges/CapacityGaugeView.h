@@ -14,7 +14,7 @@ class CapacityGaugeView : public QWidget
     Q_DISABLE_COPY_MOVE(CapacityGaugeView)
 
 public:
-    static constexpr int diameter = 46;
+    static constexpr int kDiameter = 46;
 
     explicit CapacityGaugeView(GaugeReading reading, QWidget* parent = nullptr);
 
@@ -22,7 +22,7 @@ public:
     // The number as drawn ("74", "-5"), empty when the reading has none.
     [[nodiscard]] QString numberText() const;
 
-    [[nodiscard]] QSize sizeHint() const override { return {diameter, diameter}; }
+    [[nodiscard]] QSize sizeHint() const override { return {kDiameter, kDiameter}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

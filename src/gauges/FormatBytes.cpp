@@ -6,7 +6,8 @@
 
 std::string formatBytes(std::int64_t bytes)
 {
-    struct Unit {
+    struct Unit
+    {
         double divisor;
         const char* suffix;
     };

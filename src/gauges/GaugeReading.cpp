@@ -9,10 +9,10 @@ namespace {
 GaugeBand bandOf(double usedPercent)
 {
     if (usedPercent >= 75 && usedPercent <= 100)
-        return GaugeBand::Red;
+        return GaugeBand::red;
     if (usedPercent >= 50 && usedPercent < 75)
-        return GaugeBand::Yellow;
-    return GaugeBand::Green;
+        return GaugeBand::yellow;
+    return GaugeBand::green;
 }
 
 std::optional<std::int64_t> wholeNumber(double percent)

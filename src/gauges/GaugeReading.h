@@ -9,10 +9,10 @@
 // Neutral when no percentage can be formed.
 enum class GaugeBand
 {
-    Green,
-    Yellow,
-    Red,
-    Neutral
+    green,
+    yellow,
+    red,
+    neutral
 };
 
 // What one capacity gauge shows.
@@ -20,7 +20,7 @@ struct GaugeReading
 {
     double fill = 0;                    // shown percentage, clamped to 0...100 for the ring
     std::optional<std::int64_t> number; // shown percentage truncated toward zero, if any
-    GaugeBand band = GaugeBand::Neutral;
+    GaugeBand band = GaugeBand::neutral;
 
     friend bool operator==(const GaugeReading&, const GaugeReading&) = default;
 };

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int rowSpacing = 10;
+constexpr int kRowSpacing = 10;
 }
 
 StorageInfoView::StorageInfoView(QList<VolumeInfo> volumes, int columns, bool showPercentFull,
@@ -46,7 +46,7 @@ void StorageInfoView::rebuild()
     m_grid = new QWidget(this);
     auto* grid = new QGridLayout(m_grid);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(rowSpacing);
+    grid->setVerticalSpacing(kRowSpacing);
     for (int column = 0; column < m_columns; ++column)
         grid->setColumnStretch(column, 1);
     for (qsizetype i = 0; i < m_volumes.size(); ++i) {

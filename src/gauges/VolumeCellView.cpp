@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int gaugeSpacing = 6;
+constexpr int kGaugeSpacing = 6;
 
 QString capacityText(const VolumeInfo& volume)
 {
@@ -31,12 +31,12 @@ QString elidedLines(const QString& text, const QFont& font, int width)
 } // namespace
 
 VolumeCellView::VolumeCellView(const VolumeInfo& volume, bool showPercentFull, QWidget* parent)
-    : QWidget(parent), m_textWidth(cellWidth - CapacityGaugeView::diameter - gaugeSpacing)
+    : QWidget(parent), m_textWidth(kCellWidth - CapacityGaugeView::kDiameter - kGaugeSpacing)
 {
-    setFixedWidth(cellWidth);
+    setFixedWidth(kCellWidth);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(gaugeSpacing);
+    row->setSpacing(kGaugeSpacing);
     m_gauge = new CapacityGaugeView(
         gaugeReading(volume.totalSpace, volume.freeSpace, showPercentFull), this);
     auto* column = new QVBoxLayout;

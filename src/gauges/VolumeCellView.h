@@ -17,7 +17,7 @@ class VolumeCellView : public QWidget
     Q_DISABLE_COPY_MOVE(VolumeCellView)
 
 public:
-    static constexpr int cellWidth = 140;
+    static constexpr int kCellWidth = 140;
 
     VolumeCellView(const VolumeInfo& volume, bool showPercentFull, QWidget* parent = nullptr);
 

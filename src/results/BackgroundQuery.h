@@ -38,7 +38,6 @@ public:
         }
         start(Request{std::move(work), std::move(done)});
     }
-    [[nodiscard]] bool isRunning() const { return m_running; }
 
 private:
     struct Request

@@ -2,7 +2,6 @@
 #include "ContentView.h"
 
 #include "EmptyFaceView.h"
-#include "FolderSelection.h"
 #include "InformationPanelView.h"
 #include "ResultFaceView.h"
 
@@ -10,11 +9,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-ContentView::ContentView(AppData& appData, ContentServices services, QWidget* parent)
-    : QWidget(parent), m_appData(appData),
-      m_scans(new ScanController(appData, std::move(services.scan), this)),
-      m_selection(std::make_unique<FolderSelection>(appData, *m_scans, services.settings,
-                                                    services.folderPicker, this)),
+ContentView::ContentView(AppData& appData, WindowState& state, ContentServices services,
+                         QWidget* parent)
+    : QWidget(parent), m_appData(appData), m_scans(&state.scans()), m_selection(&state.selection()),
       m_faces(new QStackedLayout), m_emptyFace(new EmptyFaceView(appData, this)),
       m_resultFace(new ResultFaceView(
           appData, {std::move(services.mountedVolumes), std::move(services.folderVolume)}, this))

@@ -2,36 +2,30 @@
 #pragma once
 
 #include "AppData.h"
-#include "FolderPicker.h"
 #include "FolderVolumeFigures.h"
-#include "ScanController.h"
-#include "SettingsStore.h"
 #include "VolumeInfo.h"
+#include "WindowState.h"
 
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class EmptyFaceView;
-class FolderSelection;
 class QStackedLayout;
 class ResultFaceView;
 
-// What a main window needs from outside; all references outlive the window.
+// What a main window's views ask the system.
 struct ContentServices
 {
-    SettingsStore& settings;
-    FolderPicker& folderPicker;
     // Lists the mounted volumes; called off the GUI thread (it can block on a dead mount).
     std::function<QList<VolumeInfo>()> mountedVolumes;
-    ScanController::ScanFunction scan;
     // The selected folder's volume figures; called off the GUI thread, like mountedVolumes.
     FolderVolumeQuery folderVolume = queryFolderVolume;
 };
 
 // The content of one main window: the empty face (status, folder, buttons or busy
 // indicator) and the result face (volume gauges, information panel, "Sort By", rows).
-// Owns its result slot through its own ScanController. GUI thread only.
+// Shows and drives the window's state (its scan control with the result slot, and its folder
+// selection), which the shell made for it and which outlives it. GUI thread only.
 //
 // Each time the empty face's status line comes on screen anew (the window shown for the
 // first time, or a result given up for the empty face), the saved folder is loaded, from
@@ -42,7 +36,8 @@ class ContentView : public QWidget
     Q_DISABLE_COPY_MOVE(ContentView)
 
 public:
-    ContentView(AppData& appData, ContentServices services, QWidget* parent = nullptr);
+    ContentView(AppData& appData, WindowState& state, ContentServices services,
+                QWidget* parent = nullptr);
     ~ContentView() override;
 
     [[nodiscard]] ScanController& scanControl();
@@ -64,8 +59,8 @@ private:
     void loadSavedFolderIfDue();
 
     AppData& m_appData;
-    ScanController* m_scans; // child
-    std::unique_ptr<FolderSelection> m_selection;
+    ScanController* m_scans;      // the window state's
+    FolderSelection* m_selection; // the window state's
     QStackedLayout* m_faces;
     EmptyFaceView* m_emptyFace;
     ResultFaceView* m_resultFace;

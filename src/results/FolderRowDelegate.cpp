@@ -3,15 +3,10 @@
 
 #include "FileSizeBarView.h"
 #include "FolderItemModel.h"
-#include "FormatBytes.h"
 #include "RoundedPanel.h"
+#include "RowText.h"
 
 #include <QPainter>
-
-QString folderRowText(const QString& name, qint64 size)
-{
-    return name + QStringLiteral(" [") + QString::fromStdString(formatBytes(size)) + u']';
-}
 
 FolderRowDelegate::FolderRowDelegate(AppData& appData, QObject* parent)
     : QStyledItemDelegate(parent), m_appData(appData)

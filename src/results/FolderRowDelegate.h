@@ -5,9 +5,6 @@
 
 #include <QStyledItemDelegate>
 
-// "name [size]", as a result row and the selected-folder line show an entry.
-[[nodiscard]] QString folderRowText(const QString& name, qint64 size);
-
 // Paints one result row of a FolderItemModel: its text, and below it a share bar sized
 // against AppData.selectedDirectorySize, read at every paint. Rows at odd depth get a gray
 // backdrop so that levels alternate. Every row has the same height, which lets a view lay

@@ -2,6 +2,7 @@
 #include "FreeSpaceLineView.h"
 
 #include "FormatBytes.h"
+#include "FreeSpaceTint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

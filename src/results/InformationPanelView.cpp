@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InformationPanelView.h"
 
-#include "FolderRowDelegate.h"
 #include "FreeSpaceLineView.h"
+#include "RowText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,6 +6,21 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+QString sortOrderLabel(SortOrder order)
+{
+    switch (order) {
+    case SortOrder::nameAsc:
+        return QStringLiteral("Name Ascending (A-Z)");
+    case SortOrder::nameDesc:
+        return QStringLiteral("Name Descending (Z-A)");
+    case SortOrder::sizeAsc:
+        return QStringLiteral("Size Ascending (Smallest First)");
+    case SortOrder::sizeDesc:
+        return QStringLiteral("Size Descending (Largest First)");
+    }
+    return {};
+}
+
 SortPickerView::SortPickerView(AppData& appData, QWidget* parent)
     : QWidget(parent), m_appData(appData), m_picker(new QComboBox(this))
 {

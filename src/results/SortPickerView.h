@@ -7,6 +7,9 @@
 
 class QComboBox;
 
+// The label the "Sort By" picker shows for an order.
+[[nodiscard]] QString sortOrderLabel(SortOrder order);
+
 // "Sort By" and one entry per order, in declaration order, bound both ways to
 // AppData.sortOrder. GUI thread only; AppData must outlive it.
 class SortPickerView : public QWidget

@@ -2,7 +2,6 @@
 #include "FolderTree.h"
 
 #include <QRandomGenerator>
-
 #include <algorithm>
 #include <cstring>
 
@@ -20,14 +19,21 @@ std::uint64_t mix(std::uint64_t z)
 
 QString ItemId::toString() const
 {
-    const QString hex = QStringLiteral("%1%2").arg(hi, 16, 16, QLatin1Char('0')).arg(lo, 16, 16, QLatin1Char('0'));
+    const QString hex =
+        QStringLiteral("%1%2").arg(hi, 16, 16, QLatin1Char('0')).arg(lo, 16, 16, QLatin1Char('0'));
     return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) +
            u'-' + hex.mid(20);
 }
 
-ItemId FolderItem::id() const { return m_tree->idOf(m_index); }
+ItemId FolderItem::id() const
+{
+    return m_tree->idOf(m_index);
+}
 
-std::string_view FolderItem::nameBytes() const { return m_tree->name(m_tree->node(m_index)); }
+std::string_view FolderItem::nameBytes() const
+{
+    return m_tree->name(m_tree->node(m_index));
+}
 
 QString FolderItem::name() const
 {
@@ -35,11 +41,20 @@ QString FolderItem::name() const
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-std::int64_t FolderItem::size() const { return m_tree->node(m_index).size; }
+std::int64_t FolderItem::size() const
+{
+    return m_tree->node(m_index).size;
+}
 
-bool FolderItem::isFolder() const { return m_tree->node(m_index).isFolder(); }
+bool FolderItem::isFolder() const
+{
+    return m_tree->node(m_index).isFolder();
+}
 
-std::uint32_t FolderItem::childCount() const { return m_tree->node(m_index).childCount; }
+std::uint32_t FolderItem::childCount() const
+{
+    return m_tree->node(m_index).childCount;
+}
 
 FolderItem FolderItem::child(std::uint32_t row) const
 {
@@ -68,11 +83,6 @@ std::string_view FolderTree::name(const FolderNode& node) const
 ItemId FolderTree::idOf(std::uint32_t index) const
 {
     return {mix(m_idKey[0] ^ index), mix(m_idKey[1] + index * 0x9e3779b97f4a7c15ULL)};
-}
-
-std::size_t FolderTree::memoryBytes() const
-{
-    return m_nodes.size() * kNodesPerChunk * sizeof(FolderNode) + m_names.size() * kNameChunkBytes;
 }
 
 FolderTreeBuilder::FolderTreeBuilder() : m_tree(new FolderTree)

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -23,21 +22,23 @@ class FolderTree;
 
 // 128-bit identity of one record, fresh for every record of every scan. Derived from a
 // random per-tree key and the node's index, so it costs no memory per entry.
-struct ItemId {
+struct ItemId
+{
     std::uint64_t hi = 0;
     std::uint64_t lo = 0;
     friend bool operator==(const ItemId&, const ItemId&) = default;
-    [[nodiscard]] QString toString() const;  // UUID-style text
+    [[nodiscard]] QString toString() const; // UUID-style text
 };
 
 // The stored form of one entry.
-struct FolderNode {
+struct FolderNode
+{
     static constexpr std::uint8_t kFolder = 1;
 
-    std::int64_t size = 0;         // bytes; a folder's is the sum of its children's
-    std::uint32_t firstChild = 0;  // index of the first child node (folders only)
+    std::int64_t size = 0;        // bytes; a folder's is the sum of its children's
+    std::uint32_t firstChild = 0; // index of the first child node (folders only)
     std::uint32_t childCount = 0;
-    std::uint32_t nameOffsetLow = 0;  // 40-bit offset into the name arena
+    std::uint32_t nameOffsetLow = 0; // 40-bit offset into the name arena
     std::uint8_t nameOffsetHigh = 0;
     std::uint8_t flags = 0;
     std::uint16_t nameLength = 0;
@@ -64,13 +65,13 @@ public:
 
     [[nodiscard]] bool isValid() const { return m_tree != nullptr; }
     [[nodiscard]] ItemId id() const;
-    [[nodiscard]] std::string_view nameBytes() const;  // the raw name, as the file system has it
-    [[nodiscard]] QString name() const;  // for display; invalid UTF-8 is shown lossily
+    [[nodiscard]] std::string_view nameBytes() const; // the raw name, as the file system has it
+    [[nodiscard]] QString name() const;               // for display; invalid UTF-8 is shown lossily
     [[nodiscard]] std::int64_t size() const;
-    [[nodiscard]] bool isFolder() const;  // true when children are present (possibly none)
+    [[nodiscard]] bool isFolder() const; // true when children are present (possibly none)
     [[nodiscard]] std::uint32_t childCount() const;
-    [[nodiscard]] FolderItem child(std::uint32_t row) const;  // in listing order
-    [[nodiscard]] std::vector<FolderItem> children() const;   // in listing order
+    [[nodiscard]] FolderItem child(std::uint32_t row) const; // in listing order
+    [[nodiscard]] std::vector<FolderItem> children() const;  // in listing order
 
     [[nodiscard]] const FolderTree* tree() const { return m_tree; }
     [[nodiscard]] std::uint32_t index() const { return m_index; }
@@ -95,8 +96,6 @@ public:
     }
     [[nodiscard]] std::string_view name(const FolderNode& node) const;
     [[nodiscard]] ItemId idOf(std::uint32_t index) const;
-    // Bytes held by the arenas (for benchmarks).
-    [[nodiscard]] std::size_t memoryBytes() const;
 
 private:
     friend class FolderTreeBuilder;
@@ -118,7 +117,8 @@ class FolderTreeBuilder
 public:
     FolderTreeBuilder();
 
-    struct Mark {
+    struct Mark
+    {
         std::size_t nodes = 0;
         std::uint64_t names = 0;
     };
@@ -145,5 +145,5 @@ private:
     std::uint32_t appendNode(const FolderNode& node);
 
     std::unique_ptr<FolderTree> m_tree;
-    std::uint64_t m_nameEnd = 0;  // global offset of the next free name byte
+    std::uint64_t m_nameEnd = 0; // global offset of the next free name byte
 };

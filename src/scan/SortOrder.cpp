@@ -163,21 +163,6 @@ std::vector<FolderItem> sortedBySize(const std::vector<FolderItem>& children, bo
 
 } // namespace
 
-QString sortOrderLabel(SortOrder order)
-{
-    switch (order) {
-    case SortOrder::nameAsc:
-        return QStringLiteral("Name Ascending (A-Z)");
-    case SortOrder::nameDesc:
-        return QStringLiteral("Name Descending (Z-A)");
-    case SortOrder::sizeAsc:
-        return QStringLiteral("Size Ascending (Smallest First)");
-    case SortOrder::sizeDesc:
-        return QStringLiteral("Size Descending (Largest First)");
-    }
-    return {};
-}
-
 std::vector<FolderItem> sortedChildren(const std::vector<FolderItem>& children, SortOrder order)
 {
     switch (order) {

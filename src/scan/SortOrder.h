@@ -4,17 +4,19 @@
 #include "FolderTree.h"
 
 #include <QString>
-
 #include <array>
 #include <vector>
 
-enum class SortOrder { nameAsc, nameDesc, sizeAsc, sizeDesc };
+enum class SortOrder
+{
+    nameAsc,
+    nameDesc,
+    sizeAsc,
+    sizeDesc
+};
 
 inline constexpr std::array<SortOrder, 4> allSortOrders{SortOrder::nameAsc, SortOrder::nameDesc,
-                                                       SortOrder::sizeAsc, SortOrder::sizeDesc};
-
-// The label the "Sort By" picker shows for an order.
-[[nodiscard]] QString sortOrderLabel(SortOrder order);
+                                                        SortOrder::sizeAsc, SortOrder::sizeDesc};
 
 // A new list with `children` stably sorted: names by NFC Unicode scalar order
 // (case-sensitive, no locale, canonically equivalent names equal), sizes as signed

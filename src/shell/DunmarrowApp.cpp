@@ -10,7 +10,7 @@
 #include <QScreen>
 
 namespace {
-constexpr QSize helpWindowSize{760, 560};
+constexpr QSize kHelpWindowSize{760, 560};
 } // namespace
 
 DunmarrowApp::DunmarrowApp(ShellEnvironment environment, QObject* parent)
@@ -63,7 +63,7 @@ void DunmarrowApp::openHelp()
     if (!m_helpWindow) {
         m_helpWindow = new HelpView;
         m_helpWindow->setObjectName(QStringLiteral("helpView"));
-        m_helpWindow->resize(helpWindowSize);
+        m_helpWindow->resize(kHelpWindowSize);
     }
     present(m_helpWindow);
 }

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int bodyTopPadding = 10;
-constexpr qreal titleScale = 1.75;
+constexpr int kBodyTopPadding = 10;
+constexpr qreal kTitleScale = 1.75;
 } // namespace
 
 HelpArticleView::HelpArticleView(HelpArticle article, QWidget* parent)
@@ -28,7 +28,7 @@ HelpArticleView::HelpArticleView(HelpArticle article, QWidget* parent)
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
     column->addWidget(divider);
-    column->addSpacing(bodyTopPadding);
+    column->addSpacing(kBodyTopPadding);
     column->addWidget(makeBody());
     column->addStretch(1);
     setWidget(page);
@@ -39,7 +39,7 @@ QLabel* HelpArticleView::makeTitle() const
     auto* title = new QLabel(m_article.title);
     title->setObjectName(QStringLiteral("articleTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setFont(scaledFont(title->font(), titleScale));
+    title->setFont(scaledFont(title->font(), kTitleScale));
     title->setWordWrap(true);
     return title;
 }

@@ -9,8 +9,8 @@
 #include <QListWidget>
 
 namespace {
-constexpr int articleRole = Qt::UserRole;
-constexpr int sidebarWidth = 200;
+constexpr int kArticleRole = Qt::UserRole;
+constexpr int kSidebarWidth = 200;
 } // namespace
 
 HelpListView::HelpListView(QList<HelpArticle> articles, QList<HelpArticle> widgetArticles,
@@ -32,7 +32,7 @@ HelpListView::HelpListView(QList<HelpArticle> articles, QList<HelpArticle> widge
     }
     setChildrenCollapsible(false);
     setStretchFactor(1, 1);
-    setSizes({sidebarWidth, 4 * sidebarWidth});
+    setSizes({kSidebarWidth, 4 * kSidebarWidth});
     connect(m_sidebar, &QListWidget::itemSelectionChanged, this, &HelpListView::showChosenRow);
 }
 
@@ -66,7 +66,7 @@ void HelpListView::addSection(const QString& header, qsizetype first, qsizetype 
     for (qsizetype i = first; i < first + count; ++i) {
         const HelpArticle& article = articleAt(i);
         auto* row = new QListWidgetItem(symbolIcon(article.icon), article.title, m_sidebar);
-        row->setData(articleRole, QVariant::fromValue(i));
+        row->setData(kArticleRole, QVariant::fromValue(i));
     }
 }
 
@@ -86,5 +86,5 @@ void HelpListView::showChosenRow()
     if (chosen.isEmpty())
         return;
     showDetail(
-        new HelpArticleView(articleAt(chosen.first()->data(articleRole).value<qsizetype>())));
+        new HelpArticleView(articleAt(chosen.first()->data(kArticleRole).value<qsizetype>())));
 }

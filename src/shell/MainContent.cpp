@@ -4,7 +4,6 @@
 #include "ContentView.h"
 #include "DialogFolderPicker.h"
 #include "FolderScanner.h"
-#include "FolderSelection.h"
 #include "MountedVolumes.h"
 #include "QSettingsStore.h"
 #include "ShellConfig.h"
@@ -13,11 +12,13 @@
 
 QWidget* makeMainContent(const ContentContext& context)
 {
-    auto* view = new ContentView(context.appData,
-                                 ContentServices{context.settings, context.folderPicker,
-                                                 [] { return getMountedVolumes(); }, &scanFolder});
+    auto* state =
+        new WindowState(context.appData, &scanFolder, context.settings, context.folderPicker);
+    auto* view = new ContentView(context.appData, *state,
+                                 ContentServices{[] { return getMountedVolumes(); }});
+    state->setParent(view); // the window's state lives as long as its content
     if (context.initialFolder)
-        view->folderSelection().chooseFolder(*context.initialFolder);
+        state->selection().chooseFolder(*context.initialFolder);
     return view;
 }
 

@@ -20,7 +20,7 @@ QList<QKeySequence> standardKeys(QKeySequence::StandardKey command, QKeyCombinat
 MainWindow::MainWindow(QWidget* content, ShellCommands commands, QWidget* parent)
     : QMainWindow(parent), m_commands(std::move(commands))
 {
-    content->setMinimumSize(minimumContentSize);
+    content->setMinimumSize(kMinimumContentSize);
     setCentralWidget(content);
     buildFileMenu();
     buildEditMenu();
@@ -31,7 +31,7 @@ void MainWindow::fitIdealSize(const QRect& available)
 {
     const QSize frame = frameGeometry().size() - geometry().size();
     const int chrome = menuBar()->sizeHint().height();
-    QSize wanted = idealContentSize + QSize(0, chrome);
+    QSize wanted = kIdealContentSize + QSize(0, chrome);
     wanted = wanted.boundedTo(available.size() - frame);
     resize(wanted.expandedTo(minimumSizeHint()));
 }

@@ -27,8 +27,8 @@ class MainWindow : public QMainWindow
 public:
     MainWindow(QWidget* content, ShellCommands commands, QWidget* parent = nullptr);
 
-    static constexpr QSize minimumContentSize{750, 475};
-    static constexpr QSize idealContentSize{850, 750};
+    static constexpr QSize kMinimumContentSize{750, 475};
+    static constexpr QSize kIdealContentSize{850, 750};
 
     // Sizes the window so the content gets its ideal size, as far as `available` (the
     // screen's free area) allows.

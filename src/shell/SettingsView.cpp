@@ -11,7 +11,7 @@
 #include <QLabel>
 
 namespace {
-constexpr qreal captionScale = 0.85;
+constexpr qreal kCaptionScale = 0.85;
 } // namespace
 
 SettingsView::SettingsView(AppData& appData, SettingsStore& settings, QWidget* parent)
@@ -23,8 +23,8 @@ SettingsView::SettingsView(AppData& appData, SettingsStore& settings, QWidget* p
       m_caption(new QLabel)
 {
     setWindowTitle(tr("Settings"));
-    setFixedSize(fixedWidth, fixedHeight);
-    m_caption->setFont(scaledFont(m_caption->font(), captionScale));
+    setFixedSize(kFixedWidth, kFixedHeight);
+    m_caption->setFont(scaledFont(m_caption->font(), kCaptionScale));
     m_infoPanel->addBelow(m_caption);
     showCaption(m_infoPanel->toggle()->isChecked());
     connect(m_infoPanel, &SettingsPage::settingChanged, this, &SettingsView::showCaption);

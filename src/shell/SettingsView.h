@@ -24,8 +24,8 @@ public:
     [[nodiscard]] SettingsPage* infoPanelPage() const { return m_infoPanel; }
     [[nodiscard]] QLabel* gaugeCaption() const { return m_caption; }
 
-    static constexpr int fixedWidth = 300;
-    static constexpr int fixedHeight = 200;
+    static constexpr int kFixedWidth = 300;
+    static constexpr int kFixedHeight = 200;
 
 private:
     void showCaption(bool percentFull);

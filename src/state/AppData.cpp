@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppData.h"
 
+#include "FileUrl.h"
 #include "ThreadCourier.h"
 
 #include <QFile>
 #include <QThread>
 #include <QTimer>
-
-QUrl fileUrlFromPath(std::string_view path)
-{
-    return QUrl::fromLocalFile(QFile::decodeName(QByteArray(path.data(), qsizetype(path.size()))));
-}
-
-std::string pathFromFileUrl(const QUrl& url)
-{
-    return QFile::encodeName(url.toLocalFile()).toStdString();
-}
 
 AppData::AppData(QObject* parent)
     : QObject(parent), m_courier(new ThreadCourier(this)), m_selectedDirectory(fileUrlFromPath("/"))

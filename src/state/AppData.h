@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QUrl>
-
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -93,7 +92,13 @@ public:
     void flushBackgroundNotifications();
 
 private:
-    enum Guarded { CurrentDirectory, CurrentFile, ScanInProgress, GuardedCount };
+    enum Guarded
+    {
+        CurrentDirectory,
+        CurrentFile,
+        ScanInProgress,
+        GuardedCount
+    };
     void writeGuarded(Guarded which, const std::function<void()>& store);
     void arriveGuarded(Guarded which);
     void deliverGuarded(Guarded which);
@@ -116,7 +121,3 @@ private:
     bool m_showPercentFull = true;
     bool m_showVolumesPanel = true;
 };
-
-// Path bytes <-> file URL, for the few places that cross between the two.
-[[nodiscard]] QUrl fileUrlFromPath(std::string_view path);
-[[nodiscard]] std::string pathFromFileUrl(const QUrl& url);

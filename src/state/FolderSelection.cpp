@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderSelection.h"
 
+#include "FileUrl.h"
 #include "FolderReference.h"
 #include "PrintLine.h"
 
@@ -29,15 +30,14 @@ std::string_view view(const QByteArray& bytes)
 } // namespace
 
 FolderSelection::FolderSelection(AppData& appData, ScanController& scans, SettingsStore& settings,
-                                 FolderPicker& picker, QWidget* dialogParent)
-    : m_appData(appData), m_scans(scans), m_settings(settings), m_picker(picker),
-      m_dialogParent(dialogParent)
+                                 FolderPicker& picker)
+    : m_appData(appData), m_scans(scans), m_settings(settings), m_picker(picker)
 {
 }
 
 void FolderSelection::selectFolder()
 {
-    const std::optional<QUrl> folder = m_picker.chooseFolder(m_dialogParent);
+    const std::optional<QUrl> folder = m_picker.chooseFolder();
     if (folder && !folder->isEmpty())
         chooseFolder(*folder);
 }

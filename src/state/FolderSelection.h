@@ -6,8 +6,6 @@
 #include "ScanController.h"
 #include "SettingsStore.h"
 
-class QWidget;
-
 // Choosing the folder to scan and remembering it across runs as a folder reference stored
 // under "savedFolderBookmark". Prints its diagnostic lines on standard output.
 // GUI thread only. Does not own what it is given.
@@ -15,7 +13,7 @@ class FolderSelection
 {
 public:
     FolderSelection(AppData& appData, ScanController& scans, SettingsStore& settings,
-                    FolderPicker& picker, QWidget* dialogParent = nullptr);
+                    FolderPicker& picker);
 
     // The panel; on a choice: clear the result, save the reference, select, scan.
     void selectFolder();
@@ -30,5 +28,4 @@ private:
     ScanController& m_scans;
     SettingsStore& m_settings;
     FolderPicker& m_picker;
-    QWidget* m_dialogParent;
 };

@@ -2,6 +2,7 @@
 #include "ScanController.h"
 
 #include "AppDataScanObserver.h"
+#include "FileUrl.h"
 #include "PrintLine.h"
 #include "ScanJobLink.h"
 #include "ThreadCourier.h"
@@ -113,8 +114,7 @@ void ScanController::startScan(const QUrl& folder)
     };
     s_runningJobs.fetch_add(1);
     try {
-        std::thread(
-            ScanJob{m_link, m_scan, generation, pathFromFileUrl(folder), this, deliver})
+        std::thread(ScanJob{m_link, m_scan, generation, pathFromFileUrl(folder), this, deliver})
             .detach();
     } catch (const std::system_error& error) {
         s_runningJobs.fetch_sub(1);

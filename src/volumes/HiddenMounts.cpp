@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HiddenMounts.h"
 
+#include "FileSystemKinds.h"
+
 #include <array>
 #include <string_view>
 
 namespace {
 
-constexpr std::array<std::string_view, 24> hiddenTypes{
-    "proc",       "sysfs",   "devtmpfs",   "devpts",      "cgroup",  "cgroup2",
-    "debugfs",    "tracefs", "securityfs", "pstore",      "bpf",     "configfs",
-    "fusectl",    "mqueue",  "hugetlbfs",  "binfmt_misc", "autofs",  "efivarfs",
-    "rpc_pipefs", "nsfs",    "tmpfs",      "ramfs",       "overlay", "squashfs",
-};
-
-constexpr std::array<std::string_view, 4> systemFolders{"/proc", "/sys", "/dev", "/run"};
+constexpr std::array<std::string_view, 4> kSystemFolders{"/proc", "/sys", "/dev", "/run"};
 
 bool isAtOrBelow(const QByteArray& path, std::string_view folder)
 {
@@ -25,7 +20,7 @@ bool isSystemPath(const QByteArray& mountPoint)
 {
     if (isAtOrBelow(mountPoint, "/run/media"))
         return false;
-    for (std::string_view folder : systemFolders) {
+    for (std::string_view folder : kSystemFolders) {
         if (isAtOrBelow(mountPoint, folder))
             return true;
     }
@@ -34,12 +29,9 @@ bool isSystemPath(const QByteArray& mountPoint)
 
 bool isHiddenType(const QByteArray& fsType)
 {
-    const std::string_view type(fsType.constData(), size_t(fsType.size()));
-    for (std::string_view hidden : hiddenTypes) {
-        if (type == hidden)
-            return true;
-    }
-    return false;
+    const FileSystemKind* kind =
+        fileSystemKindOfType(std::string_view(fsType.constData(), size_t(fsType.size())));
+    return kind && kind->notAVolume;
 }
 
 // A bind or subvolume mount shows part of a file system. The system root is the exception:

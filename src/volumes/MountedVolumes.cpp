@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MountedVolumes.h"
 
+#include "FileSystemKinds.h"
+#include "HiddenMounts.h"
 #include "PrintLine.h"
 
-#include <HiddenMounts.h>
 #include <QFile>
 #include <QSet>
 
@@ -11,7 +12,9 @@ namespace {
 
 bool isSmbShare(const QByteArray& fsType)
 {
-    return fsType == "smbfs" || fsType == "cifs" || fsType == "smb3";
+    const FileSystemKind* kind =
+        fileSystemKindOfType(std::string_view(fsType.constData(), size_t(fsType.size())));
+    return kind && kind->smbShare;
 }
 
 QString volumeId(const MountRecord& mount, const DiskNames& names)
@@ -46,7 +49,39 @@ std::optional<VolumeInfo> volumeOf(const MountRecord& mount, const VolumeProbe& 
                       mountPointUrl(mount.mountPoint), QString::fromUtf8(mount.fsType)};
 }
 
+bool holds(const QByteArray& mountPoint, const QByteArray& path)
+{
+    if (mountPoint == "/")
+        return path.startsWith('/');
+    return path == mountPoint || (path.startsWith(mountPoint) && path.at(mountPoint.size()) == '/');
+}
+
+// The newest holding mount of the device, else the holding mount with the longest point.
+const MountRecord* mountHolding(const QList<MountRecord>& table, const QByteArray& path,
+                                dev_t device)
+{
+    const MountRecord* longest = nullptr;
+    for (auto it = table.crbegin(); it != table.crend(); ++it) {
+        if (!holds(it->mountPoint, path))
+            continue;
+        if (it->device == device)
+            return &*it;
+        if (!longest || it->mountPoint.size() > longest->mountPoint.size())
+            longest = &*it;
+    }
+    return longest;
+}
+
 } // namespace
+
+std::optional<QString> volumeNameAt(const QList<MountRecord>& table, const VolumeProbe& probe,
+                                    const QByteArray& path, dev_t device)
+{
+    const MountRecord* mount = mountHolding(table, path, device);
+    if (!mount)
+        return std::nullopt;
+    return volumeName(*mount, probe.diskNames(*mount));
+}
 
 QUrl mountPointUrl(const QByteArray& mountPoint)
 {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "MountTable.h"
 #include "VolumeInfo.h"
+#include "VolumeProbe.h"
 
-#include <MountTable.h>
-#include <VolumeProbe.h>
+#include <optional>
+#include <sys/types.h>
 
 // Lists the mounted volumes a user cares about, in mount-table order, with their figures.
 // Prints each accepted mount point as a file URL, one line on standard output, and
@@ -23,3 +25,11 @@
 
 // The mount point as a folder URL, "file:///media/usb/"; "file:///" for the root.
 [[nodiscard]] QUrl mountPointUrl(const QByteArray& mountPoint);
+
+// The name the volume list gives the mount that holds `path`, whose files are on `device`:
+// its label, else its mount point. The mount is the newest one on that device whose mount
+// point is `path` or a folder above it; failing that, the one with the longest such mount
+// point. nullopt when no mount holds it.
+[[nodiscard]] std::optional<QString> volumeNameAt(const QList<MountRecord>& table,
+                                                  const VolumeProbe& probe, const QByteArray& path,
+                                                  dev_t device);

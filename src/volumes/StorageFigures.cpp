@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StorageFigures.h"
 
+#include "SystemError.h"
+
 #include <QFile>
 #include <cerrno>
 #include <limits>
 #include <sys/statvfs.h>
-#include <system_error>
 
 namespace {
 
@@ -35,9 +36,8 @@ FiguresReading readStorageFigures(const QByteArray& path)
         result = ::statvfs(path.constData(), &info);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
-        const std::string reason = std::generic_category().message(errno);
-        return {std::nullopt,
-                QFile::decodeName(path) + QStringLiteral(": ") + QString::fromStdString(reason)};
+        const std::string description = describeError(path.toStdString(), errno);
+        return {std::nullopt, QFile::decodeName(QByteArray::fromStdString(description))};
     }
     return {figuresFromBlocks(info.f_blocks, info.f_bavail, info.f_frsize), {}};
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VolumeFigures.h"
 
+#include "MountedVolumes.h"
 #include "PrintLine.h"
-#include "ScanError.h"
 #include "StorageFigures.h"
+#include "SystemError.h"
 
 #include <QFile>
-#include <QStorageInfo>
 #include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -34,11 +35,14 @@ std::optional<QString> volumeLabel(const QString& path)
         printLine({"Error retrieving volume label: ", description});
         return std::nullopt;
     }
-    // The file-system label where there is one, else the mount point path.
-    const QStorageInfo volume(path);
-    if (!volume.isValid())
+    // Named as the volume list names it: the file-system label, else the mount point.
+    const std::optional<QByteArray> table = readMountInfo();
+    if (!table)
         return std::nullopt;
-    return volume.displayName();
+    char* resolved = ::realpath(bytes.constData(), nullptr);
+    const QByteArray canonical = resolved ? QByteArray(resolved) : bytes;
+    std::free(resolved);
+    return volumeNameAt(parseMountInfo(*table), SystemVolumeProbe(), canonical, status.st_dev);
 }
 
 std::optional<std::int64_t> availableBytes(const QString& path)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigurationAppIntent.h"
 
+namespace dunmarrow {
+
 IntentDescription ConfigurationAppIntent::description()
 {
     const ConfigurationAppIntent defaults;
@@ -40,3 +42,5 @@ IntentValues ConfigurationAppIntent::values() const
     return {{updateIntervalKey, QVariant::fromValue(updateInterval)},
             {showPercentFullKey, showPercentFull}};
 }
+
+} // namespace dunmarrow

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace dunmarrow {
+
 // The widget's configuration as the user set it in the host's editor. The host stores the
 // values per widget and fills one of these in for every snapshot and timeline request.
 struct ConfigurationAppIntent
@@ -22,3 +24,5 @@ struct ConfigurationAppIntent
     [[nodiscard]] static ConfigurationAppIntent fromValues(const IntentValues& values);
     [[nodiscard]] IntentValues values() const;
 };
+
+} // namespace dunmarrow

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+namespace dunmarrow {
+
 Dunmarrow_Widget::Dunmarrow_Widget()
     : Dunmarrow_Widget(
           Provider([] { return getMountedVolumes(); }, std::make_shared<SystemClock>()))
@@ -57,3 +59,5 @@ QColor Dunmarrow_Widget::tertiaryFill(const QPalette& palette)
     fill.setAlphaF(0.35f);
     return fill;
 }
+
+} // namespace dunmarrow

@@ -4,6 +4,8 @@
 #include "Provider.h"
 #include "WidgetDefinition.h"
 
+namespace dunmarrow {
+
 // The volume gauge widget: its configuration, provider, entry view and backdrop.
 class Dunmarrow_Widget final : public WidgetDefinition
 {
@@ -31,3 +33,5 @@ public:
 private:
     Provider m_provider;
 };
+
+} // namespace dunmarrow

@@ -3,7 +3,11 @@
 
 #include "Dunmarrow_Widget.h"
 
+namespace dunmarrow {
+
 QList<std::shared_ptr<const WidgetDefinition>> Dunmarrow_WidgetBundle::body()
 {
     return {std::make_shared<Dunmarrow_Widget>()};
 }
+
+} // namespace dunmarrow

@@ -6,9 +6,13 @@
 #include <QList>
 #include <memory>
 
+namespace dunmarrow {
+
 // Every widget the extension offers.
 class Dunmarrow_WidgetBundle
 {
 public:
     [[nodiscard]] static QList<std::shared_ptr<const WidgetDefinition>> body();
 };
+
+} // namespace dunmarrow

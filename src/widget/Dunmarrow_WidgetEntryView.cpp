@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace dunmarrow {
+
 Dunmarrow_WidgetEntryView::Dunmarrow_WidgetEntryView(const SimpleEntry& entry, QWidget* parent)
     : QWidget(parent)
 {
@@ -37,3 +39,5 @@ QString Dunmarrow_WidgetEntryView::captionText(bool showPercentfull)
 {
     return showPercentfull ? tr("PERCENT FULL") : tr("PERCENT FREE");
 }
+
+} // namespace dunmarrow

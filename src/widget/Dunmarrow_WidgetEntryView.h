@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace dunmarrow {
+
 // Draws one entry: a caption naming the percentage shown, above the volume gauge grid.
 // Built from the entry alone; the host builds a new one for every entry it shows.
 class Dunmarrow_WidgetEntryView : public QWidget
@@ -19,3 +21,5 @@ public:
     [[nodiscard]] static int columnCount(qsizetype volumeCount);
     [[nodiscard]] static QString captionText(bool showPercentfull);
 };
+
+} // namespace dunmarrow

@@ -3,7 +3,11 @@
 
 #include "Dunmarrow_WidgetBundle.h"
 
+namespace dunmarrow {
+
 QList<std::shared_ptr<const WidgetDefinition>> Dunmarrow_WidgetExtension::widgets() const
 {
     return Dunmarrow_WidgetBundle::body();
 }
+
+} // namespace dunmarrow

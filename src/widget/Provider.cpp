@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+namespace dunmarrow {
+
 namespace {
 
 // now + minutes, or nullopt when no date that far away can be represented.
@@ -61,3 +63,5 @@ Timeline<SimpleEntry> Provider::timeline(const ConfigurationAppIntent& configura
     timeline.policy = reload ? TimelineReloadPolicy::after(*reload) : TimelineReloadPolicy::never();
     return timeline;
 }
+
+} // namespace dunmarrow

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace dunmarrow {
+
 // Reads the mounted volumes; called once per snapshot or timeline, on the caller's thread.
 using VolumeSource = std::function<QList<VolumeInfo>()>;
 
@@ -37,3 +39,5 @@ private:
     VolumeSource m_volumes;
     std::shared_ptr<const Clock> m_clock;
 };
+
+} // namespace dunmarrow

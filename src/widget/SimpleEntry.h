@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QList>
 
+namespace dunmarrow {
+
 // One timeline entry: the volumes to show from date on, and which percentage to show.
 struct SimpleEntry
 {
@@ -13,3 +15,5 @@ struct SimpleEntry
     QList<VolumeInfo> volumes;   // display order
     bool showPercentfull = true; // true: percent used; false: percent free
 };
+
+} // namespace dunmarrow

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VolumesForFamily.h"
 
+namespace dunmarrow {
+
 QList<VolumeInfo> volumesForFamily(const QList<VolumeInfo>& volumes, WidgetFamily family)
 {
     switch (family) {
@@ -15,3 +17,5 @@ QList<VolumeInfo> volumesForFamily(const QList<VolumeInfo>& volumes, WidgetFamil
     }
     return volumes;
 }
+
+} // namespace dunmarrow

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace dunmarrow {
+
 // Runs work() on pool, then deliver(result) on the inbox's receiver thread.
 template <class Work, class Deliver>
 void runInBackground(BackgroundRunner& pool, std::shared_ptr<ResultInbox> inbox, Work work,
@@ -17,3 +19,5 @@ void runInBackground(BackgroundRunner& pool, std::shared_ptr<ResultInbox> inbox,
             [deliver, result = std::move(result)]() mutable { deliver(std::move(result)); });
     });
 }
+
+} // namespace dunmarrow

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BackgroundRunner.h"
 
+namespace dunmarrow {
+
 BackgroundRunner::BackgroundRunner(int threads)
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
@@ -53,3 +55,5 @@ void BackgroundRunner::work()
             m_idle.notify_all();
     }
 }
+
+} // namespace dunmarrow

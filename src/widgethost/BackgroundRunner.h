@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace dunmarrow {
+
 // A few worker threads for provider calls, which may block (a volume query can stall on a
 // dead network mount), so they never run on the GUI thread. Jobs start in submission
 // order. Thread-safe.
@@ -35,3 +37,5 @@ private:
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };
+
+} // namespace dunmarrow

@@ -10,6 +10,8 @@
 #include <QLibrary>
 #include <QPluginLoader>
 
+namespace dunmarrow {
+
 namespace {
 
 // One line whatever the loader's message holds.
@@ -78,3 +80,5 @@ const InstalledWidget* ExtensionCatalog::find(const QString& kind) const
     }
     return nullptr;
 }
+
+} // namespace dunmarrow

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+namespace dunmarrow {
+
 // One installed widget and the extension it came from.
 struct InstalledWidget
 {
@@ -33,3 +35,5 @@ private:
 
     QList<InstalledWidget> m_widgets;
 };
+
+} // namespace dunmarrow

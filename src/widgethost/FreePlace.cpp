@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace dunmarrow {
+
 namespace {
 
 bool fits(const QRect& area, const QRect& candidate, const QList<QRect>& occupied, int spacing)
@@ -37,3 +39,5 @@ QPoint firstFreePlace(const QRect& area, const QSize& size, const QList<QRect>& 
     }
     return area.topLeft() + QPoint(spacing, spacing);
 }
+
+} // namespace dunmarrow

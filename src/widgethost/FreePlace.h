@@ -4,9 +4,13 @@
 #include <QList>
 #include <QRect>
 
+namespace dunmarrow {
+
 // The first top-left position, reading rows from the top and each row from the left, where
 // a widget of size fits inside area without coming closer than spacing to any occupied
 // rectangle or the area's edge. When nothing fits, the area's top-left corner (inset by
 // spacing): the widget then overlaps others rather than going off screen.
 [[nodiscard]] QPoint firstFreePlace(const QRect& area, const QSize& size,
                                     const QList<QRect>& occupied, int spacing = 16);
+
+} // namespace dunmarrow

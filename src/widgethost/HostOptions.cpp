@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+namespace dunmarrow {
+
 namespace {
 
 QStringList defaultPluginFolders(const QCoreApplication& app)
@@ -50,3 +52,5 @@ HostOptions HostOptions::parse(const QCoreApplication& app)
     options.screenshotFile = parser.value(screenshot);
     return options;
 }
+
+} // namespace dunmarrow

@@ -6,6 +6,8 @@
 
 class QCoreApplication;
 
+namespace dunmarrow {
+
 // The host's command line and environment.
 struct HostOptions
 {
@@ -18,3 +20,5 @@ struct HostOptions
     // and the installed folder.
     [[nodiscard]] static HostOptions parse(const QCoreApplication& app);
 };
+
+} // namespace dunmarrow

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QSystemTrayIcon>
 
+namespace dunmarrow {
+
 namespace {
 
 // A small ring gauge, three quarters full.
@@ -46,3 +48,5 @@ HostTrayIcon::~HostTrayIcon()
 {
     delete m_menu;
 }
+
+} // namespace dunmarrow

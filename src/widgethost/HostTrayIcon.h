@@ -4,6 +4,9 @@
 #include <QObject>
 
 class QMenu;
+
+namespace dunmarrow {
+
 class WidgetHost;
 
 // The host's entry in the panel's tray, when the desktop has one: "Edit Widgets..." and
@@ -20,3 +23,5 @@ public:
 private:
     QMenu* m_menu = nullptr; // owned; a tray icon does not own its menu
 };
+
+} // namespace dunmarrow

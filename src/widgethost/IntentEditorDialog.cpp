@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <limits>
 
+namespace dunmarrow {
+
 namespace {
 
 // QSpinBox holds an int; wider bounds are narrowed to what it can show.
@@ -75,3 +77,5 @@ IntentValues IntentEditorDialog::values() const
     }
     return result;
 }
+
+} // namespace dunmarrow

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QHash>
 
+namespace dunmarrow {
+
 // Edits one widget's configuration, with a control per declared parameter: a spin box
 // within the stepper's bounds, or a check box with its description below it.
 class IntentEditorDialog : public QDialog
@@ -27,3 +29,5 @@ private:
     QHash<QString, QWidget*> m_controls;
     class QFormLayout* m_form;
 };
+
+} // namespace dunmarrow

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QUuid>
 
+namespace dunmarrow {
+
 // A widget the user put on the desktop.
 struct PlacedWidget
 {
@@ -18,3 +20,5 @@ struct PlacedWidget
 
     friend bool operator==(const PlacedWidget&, const PlacedWidget&) = default;
 };
+
+} // namespace dunmarrow

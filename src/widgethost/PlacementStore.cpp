@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+namespace dunmarrow {
+
 namespace {
 
 const QString arrayKey = QStringLiteral("widgets");
@@ -92,3 +94,5 @@ bool PlacementStore::save(const QList<PlacedWidget>& widgets) const
     printLine({"Could not save the widget configuration to ", m_filePath.toStdString()});
     return false;
 }
+
+} // namespace dunmarrow

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace dunmarrow {
+
 // The host's own configuration file: the placed widgets, in placement order. Writes
 // replace the file atomically, so a crash or power loss leaves the old or the new list.
 class PlacementStore
@@ -27,3 +29,5 @@ public:
 private:
     QString m_filePath;
 };
+
+} // namespace dunmarrow

@@ -10,16 +10,18 @@
 #include <QPixmap>
 #include <QScreen>
 
+namespace dunmarrow {
+
 namespace {
-constexpr int pollMs = 100;
-constexpr int maxPolls = 150;
+constexpr int kPollMs = 100;
+constexpr int kMaxPolls = 150;
 } // namespace
 
 ScreenGrabber::ScreenGrabber(const WidgetHost& host, QString file, QObject* parent)
     : QObject(parent), m_host(host), m_file(std::move(file))
 {
     connect(&m_timer, &QTimer::timeout, this, &ScreenGrabber::poll);
-    m_timer.start(pollMs);
+    m_timer.start(kPollMs);
 }
 
 void ScreenGrabber::poll()
@@ -30,7 +32,7 @@ void ScreenGrabber::poll()
         if (controller && controller->schedule().isRequestPending())
             ready = false;
     }
-    if (!ready && ++m_polls < maxPolls)
+    if (!ready && ++m_polls < kMaxPolls)
         return;
     m_timer.stop();
     // Leave the window system a moment to map and paint the windows.
@@ -45,3 +47,5 @@ void ScreenGrabber::grab()
         printLine({"Could not save the screen to ", m_file.toStdString()});
     QCoreApplication::exit(saved ? 0 : 1);
 }
+
+} // namespace dunmarrow

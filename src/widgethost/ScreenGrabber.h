@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTimer>
 
+namespace dunmarrow {
+
 class WidgetHost;
 
 // Test aid: once every shown widget has its first timeline (or after a time limit), saves
@@ -25,3 +27,5 @@ private:
     QTimer m_timer;
     int m_polls = 0;
 };
+
+} // namespace dunmarrow

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TimelineSchedule.h"
 
+namespace dunmarrow {
+
 void TimelineSchedule::requestStarted(const QDateTime& at)
 {
     m_lastRequest = at;
@@ -29,7 +31,7 @@ QDateTime TimelineSchedule::reloadDue() const
     // Before the first timeline the empty one asks for no reload.
     if (m_pending || m_timeline.policy.kind != TimelineReloadPolicy::Kind::after)
         return {};
-    const QDateTime floor = m_lastRequest.addSecs(minimumReloadSecs);
+    const QDateTime floor = m_lastRequest.addSecs(kMinimumReloadSecs);
     return std::max(m_timeline.policy.date, floor);
 }
 
@@ -54,3 +56,5 @@ QDateTime TimelineSchedule::nextChange(const QDateTime& now) const
     }
     return next;
 }
+
+} // namespace dunmarrow

@@ -3,6 +3,8 @@
 
 #include "AnyEntry.h"
 
+namespace dunmarrow {
+
 // One widget's timeline bookkeeping, by the wall clock: which entry is current and when
 // to ask for the next timeline. Pure logic; the caller supplies the time.
 class TimelineSchedule
@@ -10,7 +12,7 @@ class TimelineSchedule
 public:
     // However soon a timeline asks to be reloaded, the next request waits this long after
     // the previous one, so a provider cannot make the host spin.
-    static constexpr qint64 minimumReloadSecs = 60;
+    static constexpr qint64 kMinimumReloadSecs = 60;
 
     void requestStarted(const QDateTime& at);
     void timelineArrived(AnyTimeline timeline);
@@ -30,3 +32,5 @@ private:
     QDateTime m_lastRequest;
     bool m_pending = false;
 };
+
+} // namespace dunmarrow

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetController.h"
 
+namespace dunmarrow {
+
 WidgetController::WidgetController(std::shared_ptr<const WidgetDefinition> definition,
                                    WidgetFamily family, IntentValues values,
                                    std::shared_ptr<const Clock> clock, BackgroundRunner& pool,
@@ -76,8 +78,10 @@ void WidgetController::rearm()
 {
     const QDateTime now = m_clock->now();
     const QDateTime next = m_schedule.nextChange(now);
-    qint64 wait = wallClockCheckMs;
+    qint64 wait = kWallClockCheckMs;
     if (next.isValid())
-        wait = std::clamp<qint64>(now.msecsTo(next), 0, wallClockCheckMs);
+        wait = std::clamp<qint64>(now.msecsTo(next), 0, kWallClockCheckMs);
     m_timer.start(static_cast<int>(wait));
 }
+
+} // namespace dunmarrow

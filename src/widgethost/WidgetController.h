@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QTimer>
 
+namespace dunmarrow {
+
 // Keeps one placed widget's entry current: the placeholder first, then timelines asked
 // for on a worker thread, each entry shown from its date on by the wall clock.
 //
@@ -21,7 +23,7 @@ class WidgetController : public QObject
     Q_DISABLE_COPY_MOVE(WidgetController)
 
 public:
-    static constexpr int wallClockCheckMs = 5000;
+    static constexpr int kWallClockCheckMs = 5000;
 
     WidgetController(std::shared_ptr<const WidgetDefinition> definition, WidgetFamily family,
                      IntentValues values, std::shared_ptr<const Clock> clock,
@@ -61,3 +63,5 @@ private:
     QTimer m_timer;
     quint64 m_generation = 0; // timelines asked for so far; the latest one is current
 };
+
+} // namespace dunmarrow

@@ -5,13 +5,15 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+namespace dunmarrow {
+
 WidgetFace::WidgetFace(std::shared_ptr<const WidgetDefinition> definition, WidgetFamily family,
                        QWidget* parent)
     : QWidget(parent), m_definition(std::move(definition))
 {
     setFixedSize(widgetFamilySize(family));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
+    layout->setContentsMargins(kContentMargin, kContentMargin, kContentMargin, kContentMargin);
 }
 
 void WidgetFace::showEntry(const AnyEntry& entry)
@@ -33,7 +35,7 @@ void WidgetFace::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    shape.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
     painter.setClipPath(shape);
     painter.fillRect(bounds, palette().color(QPalette::Window));
     m_definition->paintBackground(painter, bounds, palette());
@@ -43,3 +45,5 @@ void WidgetFace::paintEvent(QPaintEvent*)
     painter.setPen(QPen(edge, 1));
     painter.drawPath(shape);
 }
+
+} // namespace dunmarrow

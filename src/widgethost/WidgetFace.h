@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace dunmarrow {
+
 // A widget's visible face at its family's size: a rounded opaque base, the definition's
 // backdrop over it, and the definition's view of the current entry inside. Used by the
 // desktop windows and, rendered to a pixmap, by the gallery previews.
@@ -14,8 +16,8 @@ class WidgetFace : public QWidget
     Q_DISABLE_COPY_MOVE(WidgetFace)
 
 public:
-    static constexpr qreal cornerRadius = 20;
-    static constexpr int contentMargin = 12;
+    static constexpr qreal kCornerRadius = 20;
+    static constexpr int kContentMargin = 12;
 
     WidgetFace(std::shared_ptr<const WidgetDefinition> definition, WidgetFamily family,
                QWidget* parent = nullptr);
@@ -31,3 +33,5 @@ private:
     std::shared_ptr<const WidgetDefinition> m_definition;
     QWidget* m_view = nullptr;
 };
+
+} // namespace dunmarrow

@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace dunmarrow {
+
 WidgetGallery::WidgetGallery(const ExtensionCatalog& catalog, BackgroundRunner& pool,
                              QWidget* parent)
     : QWidget(parent, Qt::Window), m_pool(pool), m_inbox(std::make_shared<ResultInbox>(this)),
@@ -58,7 +60,7 @@ QWidget* WidgetGallery::createSection(const InstalledWidget& widget)
     // The intent is asked here, on the GUI thread, once for all sizes; only the snapshot
     // runs on a worker.
     const IntentValues defaults = normalizedIntentValues(widget.definition->intent(), {});
-    for (WidgetFamily family : previewFamilies)
+    for (WidgetFamily family : kPreviewFamilies)
         row->addWidget(createPreview(widget, family, defaults), 0, Qt::AlignTop);
     row->addStretch(1);
     layout->addLayout(row);
@@ -106,3 +108,5 @@ bool WidgetGallery::isShown(const QString& kind) const
     QWidget* section = m_sections.value(kind);
     return section && !section->isHidden();
 }
+
+} // namespace dunmarrow

@@ -7,6 +7,9 @@
 #include <QWidget>
 
 class QLineEdit;
+
+namespace dunmarrow {
+
 class WidgetPreview;
 
 // Every installed widget in small, medium and large previews drawn from its snapshot, with
@@ -17,7 +20,7 @@ class WidgetGallery : public QWidget
     Q_DISABLE_COPY_MOVE(WidgetGallery)
 
 public:
-    static constexpr std::array previewFamilies{
+    static constexpr std::array kPreviewFamilies{
         WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge};
 
     WidgetGallery(const ExtensionCatalog& catalog, BackgroundRunner& pool,
@@ -45,3 +48,5 @@ private:
     QHash<QString, QWidget*> m_sections;   // by kind
     QHash<QString, QString> m_searchTexts; // by kind
 };
+
+} // namespace dunmarrow

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace dunmarrow {
+
 WidgetHost::WidgetHost(HostServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services))
 {
@@ -182,3 +184,5 @@ void WidgetHost::save()
 {
     (void)m_services.store.save(m_placed);
 }
+
+} // namespace dunmarrow

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QPointer>
 
+namespace dunmarrow {
+
 class WidgetController;
 class WidgetGallery;
 class WidgetWindow;
@@ -73,3 +75,5 @@ private:
     QHash<QUuid, Shown> m_shown;
     QPointer<WidgetGallery> m_gallery;
 };
+
+} // namespace dunmarrow

@@ -7,12 +7,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace dunmarrow {
+
 WidgetPreview::WidgetPreview(std::shared_ptr<const WidgetDefinition> definition,
                              WidgetFamily family, QWidget* parent)
     : QWidget(parent), m_family(family), m_face(new WidgetFace(std::move(definition), family, this))
 {
     m_face->hide();
-    setFixedSize(widgetFamilySize(family) * scale);
+    setFixedSize(widgetFamilySize(family) * kScale);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -59,7 +61,7 @@ void WidgetPreview::drag(const QPoint& hotSpot)
 {
     auto* drag = new QDrag(this);
     drag->setMimeData(new QMimeData);
-    const QPoint fullHotSpot = hotSpot / scale;
+    const QPoint fullHotSpot = hotSpot / kScale;
     drag->setPixmap(m_picture);
     drag->setHotSpot(fullHotSpot);
     // The desktop accepts no drops, so a drag that nobody took is a placement.
@@ -67,3 +69,5 @@ void WidgetPreview::drag(const QPoint& hotSpot)
         !window()->geometry().contains(QCursor::pos()))
         emit droppedAt(QCursor::pos() - fullHotSpot);
 }
+
+} // namespace dunmarrow

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace dunmarrow {
+
 // A scaled-down picture of a widget in one size, for the gallery. A click chooses it;
 // a drag that ends outside the gallery places it where it was dropped.
 class WidgetPreview : public QWidget
@@ -14,7 +16,7 @@ class WidgetPreview : public QWidget
     Q_DISABLE_COPY_MOVE(WidgetPreview)
 
 public:
-    static constexpr qreal scale = 0.5;
+    static constexpr qreal kScale = 0.5;
 
     WidgetPreview(std::shared_ptr<const WidgetDefinition> definition, WidgetFamily family,
                   QWidget* parent = nullptr);
@@ -43,3 +45,5 @@ private:
     QPoint m_pressPosition;
     bool m_pressed = false;
 };
+
+} // namespace dunmarrow

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+namespace dunmarrow {
+
 WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetDefinition> definition, WidgetFamily family,
                            QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
@@ -60,3 +62,5 @@ void WidgetWindow::contextMenuEvent(QContextMenuEvent* event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
+
+} // namespace dunmarrow

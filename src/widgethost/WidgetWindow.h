@@ -7,6 +7,8 @@
 
 class QMenu;
 
+namespace dunmarrow {
+
 // One placed widget on the desktop: a borderless window kept below normal windows, with
 // rounded corners, moved by dragging with the left button. It only reports what the user
 // asks for; the host decides.
@@ -41,3 +43,5 @@ private:
     QPoint m_grabOffset;
     bool m_dragging = false;
 };
+
+} // namespace dunmarrow

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <memory>
 
+using namespace dunmarrow;
+
 int main(int argc, char** argv)
 {
     // Wayland lets no client place its windows or keep them below others, which desktop

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <memory>
 
+namespace dunmarrow {
+
 // An immutable timeline entry of any extension's own type, shared by reference so the host
 // can hold, compare and hand it back without knowing the type. Only the extension that made
 // it reads its value (get<Entry>()); the host reads only date().
@@ -64,3 +66,5 @@ template <class Entry> [[nodiscard]] AnyTimeline eraseTimeline(Timeline<Entry> t
         result.entries.append(AnyEntry::make(std::move(entry)));
     return result;
 }
+
+} // namespace dunmarrow

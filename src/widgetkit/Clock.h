@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+namespace dunmarrow {
+
 // The wall clock, behind an interface so tests can set the time. now() may be called from
 // any thread.
 class Clock
@@ -17,3 +19,5 @@ class SystemClock final : public Clock
 public:
     [[nodiscard]] QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
+
+} // namespace dunmarrow

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace dunmarrow {
+
 namespace {
 
 QVariant normalizedStepper(const IntentParameter& parameter, const QVariant& value)
@@ -36,3 +38,5 @@ IntentValues normalizedIntentValues(const IntentDescription& intent, const Inten
     }
     return result;
 }
+
+} // namespace dunmarrow

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <limits>
 
+namespace dunmarrow {
+
 // How the host lets the user edit a parameter.
 enum class IntentControl
 {
@@ -41,3 +43,5 @@ using IntentValues = QVariantMap;
 // Protects providers from hand-edited or outdated configuration files.
 [[nodiscard]] IntentValues normalizedIntentValues(const IntentDescription& intent,
                                                   const IntentValues& values);
+
+} // namespace dunmarrow

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QList>
 
+namespace dunmarrow {
+
 // When the host should ask for the next timeline: after a date, or not on its own.
 struct TimelineReloadPolicy
 {
@@ -29,3 +31,5 @@ template <class Entry> struct Timeline
     QList<Entry> entries;
     TimelineReloadPolicy policy;
 };
+
+} // namespace dunmarrow

@@ -3,6 +3,8 @@
 
 #include "WidgetFamily.h"
 
+namespace dunmarrow {
+
 // What the host tells a provider about the place an entry will be drawn in.
 struct TimelineContext
 {
@@ -14,3 +16,5 @@ struct TimelineContext
         return {family, widgetFamilySize(family)};
     }
 };
+
+} // namespace dunmarrow

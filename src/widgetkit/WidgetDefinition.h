@@ -10,6 +10,8 @@
 class QPainter;
 class QWidget;
 
+namespace dunmarrow {
+
 // One kind of widget an extension offers: its configuration, its provider and its view.
 //
 // Threading: snapshot() and timeline() are called off the GUI thread, possibly several at
@@ -40,3 +42,5 @@ public:
     virtual void paintBackground(QPainter& painter, const QRectF& rect,
                                  const QPalette& palette) const = 0;
 };
+
+} // namespace dunmarrow

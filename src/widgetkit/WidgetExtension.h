@@ -7,6 +7,8 @@
 #include <QtPlugin>
 #include <memory>
 
+namespace dunmarrow {
+
 // What a widget extension plugin implements. The plugin class also carries
 // Q_PLUGIN_METADATA(IID DunmarrowWidgetExtension_iid FILE "...json"); the JSON's "Name"
 // is shown in the host's gallery.
@@ -19,4 +21,7 @@ public:
 };
 
 #define DunmarrowWidgetExtension_iid "org.dunmarrow.WidgetExtension/1"
-Q_DECLARE_INTERFACE(WidgetExtension, DunmarrowWidgetExtension_iid)
+
+} // namespace dunmarrow
+
+Q_DECLARE_INTERFACE(dunmarrow::WidgetExtension, DunmarrowWidgetExtension_iid)

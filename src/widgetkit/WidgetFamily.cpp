@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetFamily.h"
 
+namespace dunmarrow {
+
 QSize widgetFamilySize(WidgetFamily family)
 {
     switch (family) {
@@ -39,3 +41,5 @@ std::optional<WidgetFamily> widgetFamilyFromKey(const QString& key)
     }
     return std::nullopt;
 }
+
+} // namespace dunmarrow

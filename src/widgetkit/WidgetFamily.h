@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+namespace dunmarrow {
+
 // The sizes a widget can be placed in.
 enum class WidgetFamily
 {
@@ -26,3 +28,5 @@ inline constexpr std::array allWidgetFamilies{WidgetFamily::systemSmall, WidgetF
 // text that names no family.
 [[nodiscard]] QString widgetFamilyKey(WidgetFamily family);
 [[nodiscard]] std::optional<WidgetFamily> widgetFamilyFromKey(const QString& key);
+
+} // namespace dunmarrow

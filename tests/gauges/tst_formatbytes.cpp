@@ -2,7 +2,6 @@
 #include "FormatBytes.h"
 
 #include <QTest>
-
 #include <clocale>
 
 class TestFormatBytes : public QObject

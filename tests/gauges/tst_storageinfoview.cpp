@@ -71,7 +71,7 @@ private slots:
         StorageInfoView view({volume("A", 500, 100)}, 4, false);
         const CapacityGaugeView* gauge = view.cells().first()->gauge();
         QCOMPARE(gauge->numberText(), QStringLiteral("20"));
-        QCOMPARE(gauge->reading().band, GaugeBand::Red);
+        QCOMPARE(gauge->reading().band, GaugeBand::red);
     }
 
     void writesNameCapacityFreeAndType()
@@ -90,7 +90,7 @@ private slots:
         const QLabel* label = view.cells().first()->findChildren<QLabel*>().first();
         QVERIFY(label->text() != name);
         QCOMPARE(label->toolTip(), name);
-        QVERIFY(label->sizeHint().width() <= 140 - CapacityGaugeView::diameter);
+        QVERIFY(label->sizeHint().width() <= 140 - CapacityGaugeView::kDiameter);
     }
 
     void rebuildsFromNewInputs()
@@ -116,15 +116,15 @@ private slots:
 
     void fillsTheRingClockwiseFromTheTop()
     {
-        CapacityGaugeView gauge(GaugeReading{25, 25, GaugeBand::Red});
+        CapacityGaugeView gauge(GaugeReading{25, 25, GaugeBand::red});
         const QImage image = gauge.grab().toImage();
         // Points on the ring at half past one (inside the quarter arc) and half past seven.
-        const qreal radius = CapacityGaugeView::diameter / 2.0 - 3.5;
-        const qreal centre = CapacityGaugeView::diameter / 2.0;
+        const qreal radius = CapacityGaugeView::kDiameter / 2.0 - 3.5;
+        const qreal centre = CapacityGaugeView::kDiameter / 2.0;
         const qreal step = radius * 0.7071;
         const QColor filled = image.pixelColor(int(centre + step), int(centre - step));
         const QColor track = image.pixelColor(int(centre - step), int(centre + step));
-        const QColor red = gaugeBandColor(GaugeBand::Red, false);
+        const QColor red = gaugeBandColor(GaugeBand::red, false);
         QCOMPARE(filled.rgb(), red.rgb());
         // The dim track lies between the band colour and the background.
         const QColor background = image.pixelColor(0, 0);

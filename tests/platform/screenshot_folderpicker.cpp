@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     });
     poll.start(20);
     DialogFolderPicker picker;
-    (void)picker.chooseFolder(nullptr);
+    (void)picker.chooseFolder();
     std::printf("%s\n", saved ? qPrintable(file) : "not saved");
     return saved ? 0 : 1;
 }

@@ -49,7 +49,7 @@ private slots:
             QMetaObject::invokeMethod(&dialog, "accept");
         });
         DialogFolderPicker picker;
-        const std::optional<QUrl> chosen = picker.chooseFolder(nullptr);
+        const std::optional<QUrl> chosen = picker.chooseFolder();
         QCOMPARE(chosen, QUrl::fromLocalFile(folder.path()));
         QCOMPARE(mode, QFileDialog::Directory);
         QVERIFY2(buttons.contains(QStringLiteral("Select Folder")), qPrintable(buttons.join(',')));
@@ -59,7 +59,7 @@ private slots:
     {
         whenDialogShows([](QFileDialog& dialog) { dialog.reject(); });
         DialogFolderPicker picker;
-        QCOMPARE(picker.chooseFolder(nullptr), std::nullopt);
+        QCOMPARE(picker.chooseFolder(), std::nullopt);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget* widget : QApplication::topLevelWidgets())
             QVERIFY(qobject_cast<QFileDialog*>(widget) == nullptr);

@@ -30,7 +30,7 @@ private:
         QFile file(filePath());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
-        QVERIFY(file.flush());  // before the time is set, or the write would reset it
+        QVERIFY(file.flush()); // before the time is set, or the write would reset it
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(++m_edits),
                                  QFileDevice::FileModificationTime));
     }

@@ -18,7 +18,7 @@
 class ScriptedFolderPicker final : public FolderPicker
 {
 public:
-    std::optional<QUrl> chooseFolder(QWidget*) override
+    std::optional<QUrl> chooseFolder() override
     {
         ++m_calls;
         std::optional<QUrl> answer = m_next;
@@ -114,9 +114,14 @@ struct ContentHarness
 
     ContentServices services()
     {
-        return {settings, picker, [platform = platformState] { return platform->volumes(); },
-                ScriptedScan::function(scanState),
+        return {[platform = platformState] { return platform->volumes(); },
                 [platform = platformState](const QString&) { return platform->figures(); }};
+    }
+    // The state of one more window, as the shell makes it.
+    [[nodiscard]] std::unique_ptr<WindowState> windowState()
+    {
+        return std::make_unique<WindowState>(appData, ScriptedScan::function(scanState), settings,
+                                             picker);
     }
     [[nodiscard]] QUrl folderUrl() const { return QUrl::fromLocalFile(directory.path()); }
 };

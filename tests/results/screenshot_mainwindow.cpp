@@ -87,7 +87,8 @@ int main(int argc, char** argv)
     harness.platform.setFigures(
         {"Data", FolderVolumeFigures::FreeSpace{"Data", 120'000'000'000, 500'000'000'000}});
     harness.appData.setSelectedDirectory(QUrl::fromLocalFile(QStringLiteral("/home/alex")));
-    ContentView view(harness.appData, harness.services());
+    const std::unique_ptr<WindowState> state = harness.windowState();
+    ContentView view(harness.appData, *state, harness.services());
     view.resize(850, 750);
     view.show();
     bool ok = waitUntil([&] { return harness.picker.calls() == 1; });

@@ -7,6 +7,7 @@
 #include "FolderSelection.h"
 #include "FolderView.h"
 #include "FreeSpaceLineView.h"
+#include "FreeSpaceTint.h"
 #include "InformationPanelView.h"
 #include "ResultFaceView.h"
 #include "SortPickerView.h"
@@ -31,7 +32,8 @@ QString displayed(const QUrl& url)
 // A shown, active window over a harness; the saved-folder load of its first showing done.
 struct Window
 {
-    explicit Window(ContentHarness& harness) : view(harness.appData, harness.services())
+    explicit Window(ContentHarness& harness)
+        : state(harness.windowState()), view(harness.appData, *state, harness.services())
     {
         QSignalSpy loaded(&view, &ContentView::savedFolderLoaded);
         view.resize(850, 750);
@@ -40,6 +42,7 @@ struct Window
         QVERIFY(QTest::qWaitForWindowActive(&view));
         QTRY_COMPARE(loaded.size(), 1);
     }
+    std::unique_ptr<WindowState> state;
     ContentView view;
 };
 
@@ -322,9 +325,12 @@ void TestContentView::sortPickerIsBoundBothWays()
     Window window(harness);
     QVERIFY(waitForResult(harness, window.view));
     QComboBox* picker = window.view.resultFace().sortPicker()->picker();
-    QCOMPARE(picker->count(), 4);
-    QCOMPARE(picker->itemText(0), QStringLiteral("Name Ascending (A-Z)"));
-    QCOMPARE(picker->itemText(3), QStringLiteral("Size Descending (Largest First)"));
+    QStringList labels;
+    for (int i = 0; i < picker->count(); ++i)
+        labels << picker->itemText(i);
+    QCOMPARE(labels,
+             QStringList({"Name Ascending (A-Z)", "Name Descending (Z-A)",
+                          "Size Ascending (Smallest First)", "Size Descending (Largest First)"}));
     QCOMPARE(picker->currentIndex(), 0);
     harness.appData.setSortOrder(SortOrder::sizeAsc);
     QCOMPARE(picker->currentIndex(), 2);

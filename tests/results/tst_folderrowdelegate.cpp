@@ -4,6 +4,7 @@
 #include "FolderItemModel.h"
 #include "FolderRowDelegate.h"
 #include "FolderView.h"
+#include "RowText.h"
 #include "TreeFixture.h"
 
 #include <QImage>

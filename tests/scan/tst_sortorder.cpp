@@ -56,21 +56,10 @@ class TestSortOrder : public QObject
     Q_OBJECT
 
 private slots:
-    void labels();
     void sortedChildren_data();
     void sortedChildren();
     void listingOrderIsKept();
 };
-
-void TestSortOrder::labels()
-{
-    QStringList labels;
-    for (SortOrder order : allSortOrders)
-        labels << sortOrderLabel(order);
-    QCOMPARE(labels,
-             QStringList({"Name Ascending (A-Z)", "Name Descending (Z-A)",
-                          "Size Ascending (Smallest First)", "Size Descending (Largest First)"}));
-}
 
 void TestSortOrder::sortedChildren_data()
 {

@@ -11,7 +11,7 @@
 class CountingPicker final : public FolderPicker
 {
 public:
-    std::optional<QUrl> chooseFolder(QWidget*) override
+    std::optional<QUrl> chooseFolder() override
     {
         ++asked;
         return std::nullopt;

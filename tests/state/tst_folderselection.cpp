@@ -22,7 +22,7 @@ const QString kBookmarkKey = QStringLiteral("savedFolderBookmark");
 class FakePicker final : public FolderPicker
 {
 public:
-    std::optional<QUrl> chooseFolder(QWidget*) override
+    std::optional<QUrl> chooseFolder() override
     {
         ++opened;
         if (answers.empty())

@@ -2,6 +2,7 @@
 #include "CapturedStdout.h"
 #include "ChildTestRun.h"
 #include "FakeScans.h"
+#include "FileUrl.h"
 #include "ScanController.h"
 
 #include <QSignalSpy>
@@ -39,7 +40,7 @@ private:
         QObject::connect(&appData, &AppData::selectedDirectorySizeChanged, &control,
                          note("selectedDirectorySize"));
         QObject::connect(&control, &ScanController::folderChanged, &control, note("folder"));
-        QObject::connect(&control, &QObject::destroyed, [log] { delete log; });
+        QObject::connect(&control, &QObject::destroyed, &control, [log] { delete log; });
         return log;
     }
 

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
-
 #include <cstdio>
 #include <unistd.h>
 

@@ -5,6 +5,8 @@
 
 #include <QMutex>
 
+namespace dunmarrow {
+
 // A clock that only moves when told to. Thread-safe.
 class ManualClock final : public Clock
 {
@@ -26,3 +28,5 @@ private:
     mutable QMutex m_mutex;
     QDateTime m_now;
 };
+
+} // namespace dunmarrow

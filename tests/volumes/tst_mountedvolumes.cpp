@@ -122,6 +122,37 @@ private slots:
         QCOMPARE(out.lines(), lines);
     }
 
+    void namesTheVolumeHoldingAPath_data()
+    {
+        QTest::addColumn<QStringList>("mounts");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name"); // empty: no volume holds the path
+        const QStringList mounts{"/ ext4", "/home ext4 label=HOME", "/home/a/usb vfat label=STICK"};
+        QTest::newRow("the root") << mounts << "/etc"
+                                  << "/";
+        QTest::newRow("the nearest mount, by label") << mounts << "/home/alex"
+                                                     << "HOME";
+        QTest::newRow("the mount point itself") << mounts << "/home/a/usb"
+                                                << "STICK";
+        QTest::newRow("a sibling with a common prefix") << mounts << "/homework"
+                                                        << "/";
+        QTest::newRow("nothing mounted") << QStringList() << "/etc"
+                                         << "";
+    }
+    void namesTheVolumeHoldingAPath()
+    {
+        QFETCH(QStringList, mounts);
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QList<MountRecord> table;
+        FakeProbe probe;
+        for (const QString& row : mounts)
+            addMount(row, table, probe);
+        const std::optional<QString> found =
+            volumeNameAt(table, probe, path.toUtf8(), makedev(8, 1));
+        QCOMPARE(found.value_or(QString()), name);
+    }
+
     void fillsEveryField()
     {
         QList<MountRecord> table;

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+namespace dunmarrow {
+
 // Sample volumes for pictures: a spread of fill levels, each band colour represented.
 inline QList<VolumeInfo> sampleVolumes(int count)
 {
@@ -42,3 +44,5 @@ inline QImage renderFace(WidgetFace& face)
     face.render(&image, {}, {}, QWidget::DrawChildren);
     return image;
 }
+
+} // namespace dunmarrow

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 
+using namespace dunmarrow;
+
 namespace {
 
 // The host's editor for this widget's configuration, with the default values.

@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(gauges->volumes(), entry.volumes);
         // Everything the view needs fits inside the widget's content area.
         const QSize room =
-            face->size() - 2 * QSize(WidgetFace::contentMargin, WidgetFace::contentMargin);
+            face->size() - 2 * QSize(WidgetFace::kContentMargin, WidgetFace::kContentMargin);
         const QSize needed = face->view()->minimumSizeHint();
         QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
                  qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
@@ -96,3 +96,5 @@ private slots:
 
 QTEST_MAIN(TestEntryView)
 #include "tst_entryview.moc"
+
+using namespace dunmarrow;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigurationAppIntent.h"
+#include "ManualClock.h"
 #include "Provider.h"
 #include "VolumesForFamily.h"
 
@@ -199,3 +200,5 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestProvider)
 #include "tst_provider.moc"
+
+using namespace dunmarrow;

@@ -75,7 +75,7 @@ class TestWidgetExtension : public QObject, public WidgetExtension
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID DunmarrowWidgetExtension_iid FILE "TestWidgetExtension.json")
-    Q_INTERFACES(WidgetExtension)
+    Q_INTERFACES(dunmarrow::WidgetExtension)
 
 public:
     QList<std::shared_ptr<const WidgetDefinition>> widgets() const override
@@ -86,5 +86,11 @@ public:
                                          QColor(255, 160, 80, 120))};
     }
 };
+
+#include "TestWidgetExtension.moc"
+
+namespace dunmarrow {
+
+} // namespace dunmarrow
 
 #include "TestWidgetExtension.moc"

@@ -90,3 +90,5 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestHostOnScreen)
 #include "tst_hostonscreen.moc"
+
+using namespace dunmarrow;

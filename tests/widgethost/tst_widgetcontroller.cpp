@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ManualClock.h"
 #include "TimelineSchedule.h"
 #include "WidgetController.h"
 
@@ -236,3 +237,5 @@ private slots:
 
 QTEST_MAIN(TestWidgetController)
 #include "tst_widgetcontroller.moc"
+
+using namespace dunmarrow;

@@ -294,3 +294,5 @@ private slots:
 
 QTEST_MAIN(TestWidgetHost)
 #include "tst_widgethost.moc"
+
+using namespace dunmarrow;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderReference.h"
 
+#include "SystemError.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <system_error>
 #include <unistd.h>
 
 // Record layout, little-endian:
@@ -49,11 +50,6 @@ std::uint64_t fnv1a(const char* data, std::size_t size)
         hash *= 0x100000001b3ull;
     }
     return hash;
-}
-
-std::string errorText(int error)
-{
-    return std::error_code(error, std::generic_category()).message();
 }
 
 std::string quoted(std::string_view path)
@@ -236,7 +232,7 @@ std::optional<std::string> decode(QByteArrayView bytes, FolderIdentity& id, std:
 std::string missingFolderText(const std::string& path, int error, const FolderIdentity& stored)
 {
     if (error != ENOENT && error != ENOTDIR)
-        return "Cannot reach the folder " + quoted(path) + ": " + errorText(error) + ".";
+        return "Cannot reach the folder " + quoted(path) + ": " + systemErrorText(error) + ".";
     std::string ancestor = path;
     struct stat info
     {
@@ -258,7 +254,7 @@ FolderReferenceCreation createFolderReference(std::string_view path)
     FolderIdentity id;
     bool isFolder = false;
     if (const int error = readIdentity(std::string(path), id, isFolder))
-        return {{}, "Cannot read the folder " + quoted(path) + ": " + errorText(error) + "."};
+        return {{}, "Cannot read the folder " + quoted(path) + ": " + systemErrorText(error) + "."};
     if (!isFolder)
         return {{}, quoted(path) + " is not a folder."};
     return {encode(id, path), {}};

@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 // The user's stored settings: "savedFolderBookmark" (bytes), "showVolumesPanel" and

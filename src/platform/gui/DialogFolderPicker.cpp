@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogFolderPicker.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
-std::optional<QUrl> DialogFolderPicker::chooseFolder(QWidget* parent)
+std::optional<QUrl> DialogFolderPicker::chooseFolder()
 {
-    QFileDialog dialog(parent);
+    // The window the user acted in: the panel opens over it and blocks it.
+    QFileDialog dialog(QApplication::activeWindow());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select Folder"));

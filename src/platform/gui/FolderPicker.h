@@ -2,16 +2,15 @@
 #pragma once
 
 #include <QUrl>
-
 #include <optional>
 
-class QWidget;
-
 // Asks the user for one existing folder. Modal: returns once the user has closed the
-// panel, with the chosen folder, or nullopt when cancelled. GUI thread only.
+// panel, with the chosen folder, or nullopt when cancelled. Which window the panel belongs
+// to is the implementation's affair, so the state layer that asks knows no widgets.
+// GUI thread only.
 class FolderPicker
 {
 public:
     virtual ~FolderPicker() = default;
-    [[nodiscard]] virtual std::optional<QUrl> chooseFolder(QWidget* parent) = 0;
+    [[nodiscard]] virtual std::optional<QUrl> chooseFolder() = 0;
 };
