@@ -27,3 +27,13 @@ function(dunmarrow_add_test)
         add_dependencies(dunmarrow_threading_tests ${T_NAME})
     endif()
 endfunction()
+
+# dunmarrow_add_screenshot(NAME name SOURCES files... LIBS libs...)
+# Builds a program that writes PNG pictures into the folder given as its argument;
+# scripts/screenshots runs every such program.
+function(dunmarrow_add_screenshot)
+    cmake_parse_arguments(S "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${S_NAME} ${S_SOURCES})
+    target_link_libraries(${S_NAME} PRIVATE ${S_LIBS})
+    target_include_directories(${S_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+endfunction()

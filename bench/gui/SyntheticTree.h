@@ -24,7 +24,7 @@ public:
         top.push_back(maker.folderOfFiles("big", kBigFolderFiles));
         char name[32];
         for (std::uint32_t i = 0; i < folders; ++i) {
-            std::snprintf(name, sizeof name, "dir-%05u", maker.next() % 100'000);
+            std::snprintf(name, sizeof name, "dir-%05u", unsigned(maker.next() % 100'000));
             top.push_back(maker.folderOfFiles(name, kFilesPerFolder));
         }
         return maker.finishRoot("bench", top);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QHash>
 
+class QFormLayout;
+
 namespace dunmarrow {
 
 // Edits one widget's configuration, with a control per declared parameter: a spin box
@@ -27,7 +29,7 @@ private:
     void addCheckBox(const IntentParameter& parameter, const QVariant& value);
 
     QHash<QString, QWidget*> m_controls;
-    class QFormLayout* m_form;
+    QFormLayout* m_form;
 };
 
 } // namespace dunmarrow

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace dunmarrow;
+
 class TestEntryView : public QObject
 {
     Q_OBJECT
@@ -96,5 +98,3 @@ private slots:
 
 QTEST_MAIN(TestEntryView)
 #include "tst_entryview.moc"
-
-using namespace dunmarrow;

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <atomic>
 
+using namespace dunmarrow;
+
 namespace {
 
 const QDateTime start(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC);
@@ -200,5 +202,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestProvider)
 #include "tst_provider.moc"
-
-using namespace dunmarrow;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPainter>
 
+using namespace dunmarrow;
+
 namespace {
 
 struct TextEntry
@@ -86,11 +88,5 @@ public:
                                          QColor(255, 160, 80, 120))};
     }
 };
-
-#include "TestWidgetExtension.moc"
-
-namespace dunmarrow {
-
-} // namespace dunmarrow
 
 #include "TestWidgetExtension.moc"

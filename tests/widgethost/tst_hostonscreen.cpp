@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace dunmarrow;
+
 namespace {
 
 const QList<PlacedWidget> placed{{QUuid::createUuid(),
@@ -90,5 +92,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestHostOnScreen)
 #include "tst_hostonscreen.moc"
-
-using namespace dunmarrow;

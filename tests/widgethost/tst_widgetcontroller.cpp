@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace dunmarrow;
+
 namespace {
 
 const QDateTime t0(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC);
@@ -237,5 +239,3 @@ private slots:
 
 QTEST_MAIN(TestWidgetController)
 #include "tst_widgetcontroller.moc"
-
-using namespace dunmarrow;

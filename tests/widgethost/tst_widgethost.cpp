@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace dunmarrow;
+
 namespace {
 
 const QString testKind = QStringLiteral("Test_Widget");
@@ -294,5 +296,3 @@ private slots:
 
 QTEST_MAIN(TestWidgetHost)
 #include "tst_widgethost.moc"
-
-using namespace dunmarrow;
