@@ -7,6 +7,7 @@
 #include "FolderSelection.h"
 #include "MountedVolumes.h"
 #include "QSettingsStore.h"
+#include "ScanFileCommands.h"
 #include "ShellConfig.h"
 
 #include <QDesktopServices>
@@ -16,7 +17,11 @@ QWidget* makeMainContent(const ContentContext& context)
     auto* view = new ContentView(context.appData,
                                  ContentServices{context.settings, context.folderPicker,
                                                  [] { return getMountedVolumes(); }, &scanFolder});
-    if (context.initialFolder)
+    auto* scanFiles =
+        new ScanFileCommands(context.appData, view->scanControl(), view, standardScanFileDialogs());
+    if (!context.scanFiles.isEmpty())
+        scanFiles->openFiles(context.scanFiles);
+    else if (context.initialFolder)
         view->folderSelection().chooseFolder(*context.initialFolder);
     return view;
 }
