@@ -62,11 +62,12 @@ int scan(const ScanCommandLine& command)
             printError(command.folder + ": not scanned: excluded folder or virtual file system");
         return 1;
     }
-    if (!command.compare.empty() && printChanges(tree, command) != 0)
-        return 1;
+    // A missing older file (the first run of a cron job) still leaves the new one written.
+    const int compared = command.compare.empty() ? 0 : printChanges(tree, command);
     if (!command.compare.empty() && command.output == "-")
-        return 0;
-    return writeResult(*tree, command);
+        return compared;
+    const int written = writeResult(*tree, command);
+    return compared != 0 ? compared : written;
 }
 
 } // namespace

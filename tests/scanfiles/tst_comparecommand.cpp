@@ -40,7 +40,7 @@ class TestCompareCommand : public QObject
 
 private slots:
     void printsLargestChanges();
-    void namesUnreadableOlderFile();
+    void namesUnreadableOlderFileAndStillWrites();
     void outputIsReplacedWhole();
 };
 
@@ -81,14 +81,18 @@ void TestCompareCommand::printsLargestChanges()
     QCOMPARE(run.err, QByteArray());
 }
 
-void TestCompareCommand::namesUnreadableOlderFile()
+void TestCompareCommand::namesUnreadableOlderFileAndStillWrites()
 {
     FixtureTree tree;
-    const Run run = runScan({"--compare=" + qPath(tree.path("none.json")), qPath(tree.root())});
+    const QString output = qPath(tree.path("new.json"));
+    const Run run =
+        runScan({"--compare=" + qPath(tree.path("none.json")), "-o", output, qPath(tree.root())});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray::fromStdString("dunmarrow-scan: " + tree.path("none.json") +
                                                 ": No such file or directory\n"));
     QCOMPARE(run.out, QByteArray());
+    // The new scan is still written, so the next run has something to compare with.
+    QVERIFY(QFile::exists(output));
 }
 
 // The new file appears whole under its name, and nothing else is left in the folder.
