@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -52,15 +53,14 @@ void TestCompareCommand::printsLargestChanges()
     tree.file("logs/app.log", 1000);
     tree.file("cache/blob", 300);
     tree.file("same", 50);
-    const QString old = qPath(tree.path("../")) + QDir::separator() + "old-" +
-                        QString::number(::getpid()) + ".json";
+    const QTemporaryDir scans;
+    const QString old = scans.filePath("old.json");
     QCOMPARE(runScan({"-o", old, qPath(tree.root())}).exitCode, 0);
     tree.file("logs/app.log", 5000);
     tree.file("logs/new.log", 2000);
     QCOMPARE(QProcess::execute("rm", {"-r", qPath(tree.path("cache"))}), 0);
 
     const Run run = runScan({"--compare", old, qPath(tree.root())});
-    QFile::remove(old);
     QCOMPARE(run.exitCode, 0);
     const std::string root = tree.root();
     QCOMPARE(run.out, QByteArray::fromStdString(
