@@ -6,9 +6,6 @@
 
 #include <memory>
 
-// How many changes `--compare` lists.
-inline constexpr std::size_t kListedChanges = 25;
-
 // `dunmarrow-scan --compare OLD FOLDER`: reads the older scan file `command.compare` with
 // the sizes a scan measures and prints the change of `tree` (the new scan of
 // `command.folder`) since then, largest first, to standard output. Returns 0, or 1 after

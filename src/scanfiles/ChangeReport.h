@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// How many changes a report lists.
+inline constexpr std::size_t kListedChanges = 25;
+
 // One changed entry, for lists of the largest changes.
 struct ChangedEntry
 {

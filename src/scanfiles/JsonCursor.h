@@ -58,6 +58,14 @@ public:
 
     void skipSpace();
     void expect(char token, const char* what);
+    // Consumes `token` if it comes next (after white space).
+    [[nodiscard]] bool take(char token)
+    {
+        if (peekAfterSpace() != static_cast<unsigned char>(token))
+            return false;
+        advance();
+        return true;
+    }
     [[noreturn]] void fail(const std::string& expected);
     [[noreturn]] void failAt(const TextPlace& place, const std::string& expected,
                              const std::string& found);

@@ -81,8 +81,8 @@ void NcduJsonReader::Parser::readHeader()
 void NcduJsonReader::Parser::readMetadata(ScanFileHeader& header)
 {
     m_cursor.expect('{', "the metadata object '{'");
-    if (m_cursor.peekAfterSpace() == '}')
-        return m_cursor.advance();
+    if (m_cursor.take('}'))
+        return;
     do {
         const bool fits = m_cursor.readString(m_key, kMaxKey, "a key in '\"'");
         m_cursor.expect(':', "':' after the key");
@@ -94,7 +94,7 @@ void NcduJsonReader::Parser::readMetadata(ScanFileHeader& header)
         } else {
             m_cursor.skipValue();
         }
-    } while (m_cursor.peekAfterSpace() == ',' && (m_cursor.advance(), true));
+    } while (m_cursor.take(','));
     m_cursor.expect('}', "',' or '}' in the metadata object");
 }
 
@@ -141,7 +141,7 @@ void NcduJsonReader::Parser::readInfo(ScanFileEntry& entry)
     if (m_cursor.peekAfterSpace() != '}') {
         do
             readField(entry, named);
-        while (m_cursor.peekAfterSpace() == ',' && (m_cursor.advance(), true));
+        while (m_cursor.take(','));
     }
     if (m_cursor.peekAfterSpace() != '}')
         m_cursor.fail("',' or '}' in an information object");

@@ -20,6 +20,8 @@ ScanTreeBuilder::ScanTreeBuilder(ScanFileMeasure measure) : m_measure(measure), 
 bool ScanTreeBuilder::header(const ScanFileHeader& header)
 {
     m_timestamp = header.timestamp;
+    // Device and inode numbers mean something only within one machine's scan.
+    m_seenLinks.clear();
     // gdu writes no figures for folders and counts each as one 4096-byte block itself.
     m_unsizedFolder = header.progname == "gdu" ? 4096 : 0;
     return true;

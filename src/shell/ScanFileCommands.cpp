@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::size_t kListedChanges = 25;
-
 std::vector<std::string> encodedPaths(const QStringList& files)
 {
     std::vector<std::string> paths;

@@ -44,6 +44,7 @@ private slots:
     void reportsFileProblems();
     void opensSeveralFiles();
     void stopsAtFirstBadFileOfSeveral();
+    void linksCountOncePerMachine();
 
 private:
     ScanFileFixture m_files;
@@ -340,6 +341,19 @@ void TestNcduJsonReader::stopsAtFirstBadFileOfSeveral()
     QVERIFY(!result.scan.tree);
     QVERIFY(result.error);
     QCOMPARE(result.error->file, files[1]);
+}
+
+// The same device and inode in two files are two machines' files, not one.
+void TestNcduJsonReader::linksCountOncePerMachine()
+{
+    const QByteArray json = exportOf("[{\"name\":\"/\",\"dev\":1},{\"name\":\"a\",\"asize\":10,"
+                                     "\"ino\":5,\"hlnkc\":true},{\"name\":\"b\",\"asize\":10,"
+                                     "\"ino\":5,\"hlnkc\":true}]");
+    const std::string files[] = {m_files.write("m1.json", json), m_files.write("m2.json", json)};
+    const ScanFileResult result = openScanFiles(files, {ScanFileMeasure::Size::apparent, true});
+    QVERIFY(!result.error);
+    QCOMPARE(outline(result.scan.tree->root()),
+             "2 scans=20[m1.json: /=10[a=10,b=0],m2.json: /=10[a=10,b=0]]");
 }
 
 QTEST_GUILESS_MAIN(TestNcduJsonReader)

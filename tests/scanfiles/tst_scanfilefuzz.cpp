@@ -7,6 +7,9 @@
 namespace {
 
 constexpr qint64 kRunMilliseconds = 3000;
+// Runs made whatever the time, so that a slow (sanitized, loaded) machine still covers the
+// same first mutations: the generator is seeded, so they are the same every time.
+constexpr int kFirstRuns = 60;
 
 // A valid export of a few hundred entries with escapes, raw bytes, links and nesting.
 QByteArray seedExport()
@@ -80,7 +83,7 @@ void TestScanFileFuzz::mutatedExportsReadOrFailCleanly()
     timer.start();
     int runs = 0;
     int failures = 0;
-    while (timer.elapsed() < kRunMilliseconds) {
+    while (runs < kFirstRuns || timer.elapsed() < kRunMilliseconds) {
         const QByteArray bytes = mutate(seed, random);
         const bool compress = runs % 8 == 0;
         const std::string file =
@@ -100,7 +103,7 @@ void TestScanFileFuzz::mutatedExportsReadOrFailCleanly()
         QVERIFY(!outline(tree.root()).empty());
     }
     qInfo("%d mutated exports, %d rejected", runs, failures);
-    QVERIFY(runs > 100);
+    QVERIFY(failures > 0 && failures < runs); // both outcomes were exercised
 }
 
 QTEST_GUILESS_MAIN(TestScanFileFuzz)
