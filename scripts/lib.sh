@@ -2,9 +2,9 @@
 # shellcheck shell=bash
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-BUILD_PACKAGES=(cmake g++ ninja-build ccache clang-format pkg-config qt6-base-dev qt6-base-dev-tools
+BUILD_PACKAGES=(cmake g++ ninja-build ccache clang-format pkg-config qt6-base-dev qt6-base-dev-tools zlib1g-dev
     qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core)
-TEST_PACKAGES=(xvfb xauth ncdu desktop-file-utils appstream util-linux)
+TEST_PACKAGES=(xvfb xauth ncdu gdu desktop-file-utils appstream util-linux)
 
 # ensure_packages PKG...: installs with apt-get only what is missing.
 ensure_packages() {

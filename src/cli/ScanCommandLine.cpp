@@ -40,10 +40,12 @@ ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments)
             return withAction(ScanCommandLine::Action::help);
         } else if (argument == "--version") {
             return withAction(ScanCommandLine::Action::version);
-        } else if (argument == "-o" || argument == "--output") {
+        } else if (argument == "-o" || argument == "--output" || argument == "--compare") {
             if (++i == arguments.size())
                 return usageError(std::string(argument) + " needs a file name");
-            result.output = arguments[i];
+            (argument == "--compare" ? result.compare : result.output) = arguments[i];
+        } else if (argument.starts_with("--compare=")) {
+            result.compare = argument.substr(10);
         } else if (argument.starts_with("--output=")) {
             result.output = argument.substr(9);
         } else if (argument.starts_with("-o")) {

@@ -18,11 +18,13 @@ struct ScanCommandLine
     Action action = Action::usageError;
     std::string output = "-"; // "-": standard output
     std::string folder;
+    std::string compare; // an older scan file to compare the new scan with; empty: none
     std::string problem; // for usageError: what was wrong, e.g. "unknown option -x"
 };
 
 inline constexpr const char* kScanUsage = "usage: dunmarrow-scan [-o FILE] FOLDER";
 
 // Parses the arguments after the program name. "-o FILE", "-oFILE", "--output FILE",
-// "--output=FILE", "--help"/"-h", "--version" and "--" are understood.
+// "--output=FILE", "--compare OLD", "--compare=OLD", "--help"/"-h", "--version" and "--"
+// are understood.
 [[nodiscard]] ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments);

@@ -2,6 +2,8 @@
 // dunmarrow-scan: scans one folder with the application's engine and writes the tree in
 // ncdu's JSON export format. Exit status: 0 written, 1 not scanned or not written,
 // 2 bad command line.
+#include "AtomicFile.h"
+#include "CompareCommand.h"
 #include "FolderScanner.h"
 #include "NcduJsonWriter.h"
 #include "ScanCommandLine.h"
@@ -36,29 +38,19 @@ void printError(const std::string& text)
     std::fprintf(stderr, "dunmarrow-scan: %s\n", text.c_str());
 }
 
-// The output is opened only once the scan has succeeded, so a failed scan never truncates
-// an existing file.
+// The output is written only once the scan has succeeded, and atomically, so a failed
+// scan or write never truncates an existing file.
 int writeResult(const FolderTree& tree, const ScanCommandLine& command)
 {
-    const bool toStdout = command.output == "-";
-    std::FILE* out = toStdout ? stdout : std::fopen(command.output.c_str(), "we");
-    if (!out) {
-        printError(describeError(command.output, errno));
-        return 1;
-    }
-    NcduJsonWriter writer(out);
-    bool written = writer.write(tree, command.folder, std::int64_t(std::time(nullptr)));
-    int error = errno;
-    // A full disk or a network file system often reports only when the file is closed.
-    if (!toStdout && std::fclose(out) != 0 && written) {
-        error = errno;
-        written = false;
-    }
-    if (!written) {
-        printError(describeError(toStdout ? "standard output" : command.output, error));
-        return 1;
-    }
-    return 0;
+    const auto write = [&](std::FILE* out) {
+        return NcduJsonWriter(out).write(tree, command.folder, std::int64_t(std::time(nullptr)));
+    };
+    const std::string error = command.output == "-"
+                                  ? (write(stdout) ? "" : describeError("standard output", errno))
+                                  : writeFileAtomically(command.output, write);
+    if (!error.empty())
+        printError(error);
+    return error.empty() ? 0 : 1;
 }
 
 int scan(const ScanCommandLine& command)
@@ -70,7 +62,12 @@ int scan(const ScanCommandLine& command)
             printError(command.folder + ": not scanned: excluded folder or virtual file system");
         return 1;
     }
-    return writeResult(*tree, command);
+    // A missing older file (the first run of a cron job) still leaves the new one written.
+    const int compared = command.compare.empty() ? 0 : printChanges(tree, command);
+    if (!command.compare.empty() && command.output == "-")
+        return compared;
+    const int written = writeResult(*tree, command);
+    return compared != 0 ? compared : written;
 }
 
 } // namespace
@@ -83,6 +80,8 @@ int main(int argc, char** argv)
     case ScanCommandLine::Action::help:
         std::printf("%s\n\nScans FOLDER and writes its tree in ncdu's JSON export format.\n"
                     "  -o FILE    write to FILE instead of standard output (\"-\")\n"
+                    "  --compare OLD.json  print what changed since the scan in OLD.json\n"
+                    "             (written only with -o)\n"
                     "  --help     show this help\n  --version  show the version\n",
                     kScanUsage);
         return 0;

@@ -85,6 +85,11 @@ ItemId FolderTree::idOf(std::uint32_t index) const
     return {mix(m_idKey[0] ^ index), mix(m_idKey[1] + index * 0x9e3779b97f4a7c15ULL)};
 }
 
+std::size_t FolderTree::memoryBytes() const
+{
+    return m_nodes.size() * kNodesPerChunk * sizeof(FolderNode) + m_names.size() * kNameChunkBytes;
+}
+
 FolderTreeBuilder::FolderTreeBuilder() : m_tree(new FolderTree)
 {
     QRandomGenerator* random = QRandomGenerator::system();

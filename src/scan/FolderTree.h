@@ -96,6 +96,8 @@ public:
     }
     [[nodiscard]] std::string_view name(const FolderNode& node) const;
     [[nodiscard]] ItemId idOf(std::uint32_t index) const;
+    // Bytes held by the arenas (for benchmarks).
+    [[nodiscard]] std::size_t memoryBytes() const;
 
 private:
     friend class FolderTreeBuilder;

@@ -35,6 +35,13 @@ CommandLineRequest parseCommandLine(const QStringList& arguments)
         QCoreApplication::translate("CommandLine", "Shows what takes up the space on your disks."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption open(
+        QStringLiteral("open"),
+        QCoreApplication::translate("CommandLine",
+                                    "Open a scan file (ncdu JSON export, also gzip-compressed); "
+                                    "give it several times to see several scans together."),
+        QStringLiteral("FILE"));
+    parser.addOption(open);
     parser.addPositionalArgument(
         QStringLiteral("FOLDER"),
         QCoreApplication::translate("CommandLine", "The folder to select and scan at once."),
@@ -42,7 +49,14 @@ CommandLineRequest parseCommandLine(const QStringList& arguments)
     parser.process(arguments);
 
     CommandLineRequest request;
+    for (const QString& file : parser.values(open))
+        request.scanFiles << QDir::current().absoluteFilePath(file);
     const QStringList folders = parser.positionalArguments();
+    if (!request.scanFiles.isEmpty() && !folders.isEmpty()) {
+        request.problem = QCoreApplication::translate(
+            "CommandLine", "dunmarrow: opening the scan files; the folder is not scanned.");
+        return request;
+    }
     if (folders.size() > 1) {
         request.problem = QCoreApplication::translate(
             "CommandLine", "dunmarrow: give at most one folder; starting without one.");

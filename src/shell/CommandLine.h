@@ -6,10 +6,13 @@
 #include <QUrl>
 #include <optional>
 
-// What the command line asks for: `dunmarrow [FOLDER]`.
+// What the command line asks for: `dunmarrow [--open FILE]... [FOLDER]`.
 struct CommandLineRequest
 {
     std::optional<QUrl> folder;
+    // Scan files to open together as the first result, as absolute paths; a FOLDER given
+    // with them is not scanned.
+    QStringList scanFiles;
     // One line for standard error when the arguments could not all be used.
     QString problem;
 };

@@ -27,11 +27,12 @@ DunmarrowApp::~DunmarrowApp()
         delete window;
 }
 
-MainWindow* DunmarrowApp::openMainWindow(const std::optional<QUrl>& initialFolder)
+MainWindow* DunmarrowApp::openMainWindow(const std::optional<QUrl>& initialFolder,
+                                         const QStringList& scanFiles)
 {
     loadDisplaySettings();
     QWidget* content = m_env.makeContent(
-        ContentContext{m_appData, *m_env.settings, *m_env.folderPicker, initialFolder});
+        ContentContext{m_appData, *m_env.settings, *m_env.folderPicker, initialFolder, scanFiles});
     ShellCommands commands{[this] { openSettings(); }, [this] { openHelp(); },
                            [this] { openDeveloperWebsite(); }, &QApplication::closeAllWindows};
     auto* window = new MainWindow(content, std::move(commands));

@@ -24,6 +24,8 @@ struct ContentContext
     // A folder named on the command line: the content chooses it as if it was confirmed
     // in the folder panel, before it first comes on screen.
     std::optional<QUrl> initialFolder;
+    // Scan files named on the command line: the content opens them as its first result.
+    QStringList scanFiles;
 };
 
 // Everything the application is made of that tests replace.
@@ -55,7 +57,8 @@ public:
     [[nodiscard]] AppData& appData() { return m_appData; }
 
     // Makes and shows a main window; the stored display settings reach AppData first.
-    MainWindow* openMainWindow(const std::optional<QUrl>& initialFolder = std::nullopt);
+    MainWindow* openMainWindow(const std::optional<QUrl>& initialFolder = std::nullopt,
+                               const QStringList& scanFiles = {});
     void openSettings();
     void openHelp();
     void openDeveloperWebsite();

@@ -6,6 +6,7 @@
 #include "FolderScanner.h"
 #include "MountedVolumes.h"
 #include "QSettingsStore.h"
+#include "ScanFileCommands.h"
 #include "ShellConfig.h"
 
 #include <QDesktopServices>
@@ -17,7 +18,11 @@ QWidget* makeMainContent(const ContentContext& context)
     auto* view = new ContentView(context.appData, *state,
                                  ContentServices{[] { return getMountedVolumes(); }});
     state->setParent(view); // the window's state lives as long as its content
-    if (context.initialFolder)
+    auto* scanFiles =
+        new ScanFileCommands(context.appData, state->scans(), view, standardScanFileDialogs());
+    if (!context.scanFiles.isEmpty())
+        scanFiles->openFiles(context.scanFiles);
+    else if (context.initialFolder)
         state->selection().chooseFolder(*context.initialFolder);
     return view;
 }

@@ -4,9 +4,10 @@
 #include "DunmarrowApp.h"
 
 // The content of a real main window: a ContentView that scans with scanFolder and lists
-// the mounted volumes of this machine. A folder from the command line is chosen before the
-// view first comes on screen, so the bookmark it saves is the one the view's saved-folder
-// load then restores: the folder panel does not open over it.
+// the mounted volumes of this machine, with the scan-file commands; scan files from the
+// command line are opened before the view first comes on screen, like a folder. A folder from the
+// command line is chosen before the view first comes on screen, so the bookmark it saves is the one
+// the view's saved-folder load then restores: the folder panel does not open over it.
 [[nodiscard]] QWidget* makeMainContent(const ContentContext& context);
 
 // The application as installed: settings in ~/.config/Dunmarrow, the desktop's folder

@@ -21,6 +21,7 @@ MainWindow::MainWindow(QWidget* content, ShellCommands commands, QWidget* parent
     : QMainWindow(parent), m_commands(std::move(commands))
 {
     content->setMinimumSize(kMinimumContentSize);
+    setWindowTitle(content->windowTitle());
     setCentralWidget(content);
     buildFileMenu();
     buildEditMenu();
@@ -48,6 +49,11 @@ void MainWindow::buildFileMenu()
     for (const auto& [text, key] : scanEntries)
         addCommand(file, text, {key}, {})->setEnabled(false);
     file->addSeparator();
+    // The content's own commands (opening and saving scan files) come next.
+    if (!centralWidget()->actions().isEmpty()) {
+        file->addActions(centralWidget()->actions());
+        file->addSeparator();
+    }
     addCommand(file, tr("&Quit"), standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q),
                m_commands.quit)
         ->setMenuRole(QAction::QuitRole);

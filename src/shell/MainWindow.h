@@ -17,7 +17,9 @@ struct ShellCommands
 
 // A main window: the given content with its size limits, and the menu bar. The File menu's
 // scan entries only show the shortcuts that the content's buttons answer to; they stay
-// disabled so that a disabled entry never takes a key press from a button on screen.
+// disabled so that a disabled entry never takes a key press from a button on screen. The
+// content's own actions (QWidget::actions()) follow them in the File menu, and the
+// content's window title, if it has one, is the window's.
 // Takes ownership of the content. GUI thread only.
 class MainWindow : public QMainWindow
 {

@@ -47,6 +47,6 @@ int main(int argc, char** argv)
         QTextStream(stderr) << request.problem << '\n';
 
     DunmarrowApp shell(installedEnvironment());
-    shell.openMainWindow(request.folder);
+    shell.openMainWindow(request.folder, request.scanFiles);
     return QApplication::exec();
 }

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CompareCommand.h"
+
+#include "ChangeReport.h"
+#include "ScanFileOpener.h"
+
+#include <cstdio>
+
+int printChanges(std::shared_ptr<const FolderTree> tree, const ScanCommandLine& command)
+{
+    // The default measure is the one a scan uses, so unchanged files compare equal.
+    const ScanFileResult older = openScanFiles(std::span(&command.compare, 1), ScanFileMeasure{});
+    if (older.error) {
+        std::fprintf(stderr, "dunmarrow-scan: %s\n", older.error->message().c_str());
+        return 1;
+    }
+    const auto comparison = TreeComparison::compare(std::move(tree), older.scan.tree);
+    std::string report = changeReport(*comparison, command.folder, kListedChanges);
+    if (older.scan.rootPath() != command.folder)
+        report += "(the older scan is of " + older.scan.rootPath() + ")\n";
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

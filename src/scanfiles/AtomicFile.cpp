@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+namespace {
+
+std::string failure(const std::string& path, int error)
+{
+    const char* text = strerrordesc_np(error);
+    return path + ": " + (text ? text : "Unknown error");
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A new, hidden file next to `path`, made with O_EXCL so no existing file is touched.
+int createTemporary(const std::string& path, std::string& temporary)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(counter.fetch_add(1));
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Makes the rename itself survive a crash; a folder that cannot be synced is not an error.
+void syncFolder(const std::string& path)
+{
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes, flushes, syncs and closes; returns 0 or the errno of the first failure.
+int fill(std::FILE* out, const std::function<bool(std::FILE*)>& write)
+{
+    errno = 0;
+    int error = 0;
+    if (!write(out) || std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0)
+        error = errno != 0 ? errno : EIO;
+    if (std::fclose(out) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+} // namespace
+
+std::string writeFileAtomically(const std::string& path,
+                                const std::function<bool(std::FILE*)>& write)
+{
+    std::string temporary;
+    const int fd = createTemporary(path, temporary);
+    if (fd < 0)
+        return failure(path, errno);
+    std::FILE* out = ::fdopen(fd, "w");
+    if (!out) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return failure(path, error);
+    }
+    int error = fill(out, write);
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return failure(path, error);
+    }
+    syncFolder(path);
+    return {};
+}

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Writes the file `path` so that it is never seen half-written: `write` fills a new
+// temporary file in the same folder, which is then flushed, synced to the disk and renamed
+// over `path` (and the folder synced). On any failure the temporary file is removed and
+// whatever `path` held before stays as it was. The new file gets the permissions a newly
+// created file would get (0666 less the umask). If `path` is a symbolic link, the link is
+// replaced, not its target.
+// `write` returns false when it failed, with errno telling why.
+// Returns an empty text on success, otherwise "<path>: <reason>". Any thread.
+[[nodiscard]] std::string writeFileAtomically(const std::string& path,
+                                              const std::function<bool(std::FILE*)>& write);

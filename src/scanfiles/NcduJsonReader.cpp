@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "NcduJsonReader.h"
+
+#include "JsonCursor.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kMaxKey = 64;
+constexpr std::size_t kMaxText = 4096;
+
+ExcludedReason excludedReason(std::string_view text)
+{
+    if (text == "pattern")
+        return ExcludedReason::pattern;
+    if (text == "othfs")
+        return ExcludedReason::otherFs;
+    if (text == "kernfs")
+        return ExcludedReason::kernelFs;
+    if (text == "frmlnk")
+        return ExcludedReason::firmlink;
+    return ExcludedReason::other;
+}
+
+} // namespace
+
+// The grammar of an export on top of the cursor; throws JsonFailure like the cursor.
+class NcduJsonReader::Parser
+{
+public:
+    Parser(JsonCursor& cursor, ScanFileEvents& events) : m_cursor(cursor), m_events(events) {}
+
+    void readDocument();
+
+private:
+    void readHeader();
+    void readMetadata(ScanFileHeader& header);
+    void readTree();
+    void readChild(std::uint64_t& depth);
+    void readInfo(ScanFileEntry& entry);
+    void readField(ScanFileEntry& entry, bool& named);
+    [[nodiscard]] std::int64_t readSize(const char* key);
+    void check(bool keepReading);
+
+    JsonCursor& m_cursor;
+    ScanFileEvents& m_events;
+    std::string m_key;
+    std::string m_name;
+    std::string m_text;
+    ScanFileEntry m_entry;
+};
+
+void NcduJsonReader::Parser::readDocument()
+{
+    readHeader();
+    m_cursor.expect(',', "',' before the root folder");
+    readTree();
+    m_cursor.expect(']', "']' closing the export after the root folder");
+    if (m_cursor.peekAfterSpace() != JsonCursor::kEnd)
+        m_cursor.fail("the end of the file after the export");
+}
+
+void NcduJsonReader::Parser::readHeader()
+{
+    ScanFileHeader header;
+    m_cursor.expect('[', "'[' opening an ncdu JSON export");
+    const TextPlace versionPlace = m_cursor.place();
+    header.majorVersion = m_cursor.readUnsigned("the major format version");
+    if (header.majorVersion != 1)
+        m_cursor.failAt(versionPlace, "major format version 1",
+                        "version " + std::to_string(header.majorVersion));
+    m_cursor.expect(',', "',' after the major version");
+    header.minorVersion = m_cursor.readUnsigned("the minor format version");
+    m_cursor.expect(',', "',' after the minor version");
+    readMetadata(header);
+    check(m_events.header(header));
+}
+
+void NcduJsonReader::Parser::readMetadata(ScanFileHeader& header)
+{
+    m_cursor.expect('{', "the metadata object '{'");
+    if (m_cursor.take('}'))
+        return;
+    do {
+        const bool fits = m_cursor.readString(m_key, kMaxKey, "a key in '\"'");
+        m_cursor.expect(':', "':' after the key");
+        if (fits && m_key == "timestamp" && m_cursor.peekAfterSpace() != '-') {
+            header.timestamp = readSize("timestamp");
+        } else if (fits && m_key == "progname" && m_cursor.peekAfterSpace() == '"') {
+            (void)m_cursor.readString(m_text, kMaxText, "a text");
+            header.progname = m_text;
+        } else {
+            m_cursor.skipValue();
+        }
+    } while (m_cursor.take(','));
+    m_cursor.expect('}', "',' or '}' in the metadata object");
+}
+
+// The root folder and everything in it, folders counted rather than recursed into.
+void NcduJsonReader::Parser::readTree()
+{
+    m_cursor.expect('[', "the root folder: '[' followed by its information object");
+    readInfo(m_entry);
+    check(m_events.beginFolder(m_entry));
+    std::uint64_t depth = 1;
+    while (depth > 0)
+        readChild(depth);
+}
+
+void NcduJsonReader::Parser::readChild(std::uint64_t& depth)
+{
+    const int next = m_cursor.peekAfterSpace();
+    if (next == ']') {
+        m_cursor.advance();
+        --depth;
+        return check(m_events.endFolder());
+    }
+    if (next != ',')
+        m_cursor.fail("',' or ']' after a folder's entry");
+    m_cursor.advance();
+    const int kind = m_cursor.peekAfterSpace();
+    if (kind == '{') {
+        readInfo(m_entry);
+        return check(m_events.entry(m_entry));
+    }
+    if (kind != '[')
+        m_cursor.fail("an entry: '{' for a file or '[' for a folder");
+    m_cursor.advance();
+    readInfo(m_entry);
+    ++depth;
+    check(m_events.beginFolder(m_entry));
+}
+
+void NcduJsonReader::Parser::readInfo(ScanFileEntry& entry)
+{
+    m_cursor.expect('{', "an information object '{'");
+    entry = ScanFileEntry{};
+    bool named = false;
+    if (m_cursor.peekAfterSpace() != '}') {
+        do
+            readField(entry, named);
+        while (m_cursor.take(','));
+    }
+    if (m_cursor.peekAfterSpace() != '}')
+        m_cursor.fail("',' or '}' in an information object");
+    if (!named)
+        m_cursor.fail("a \"name\" in the information object");
+    m_cursor.advance();
+}
+
+void NcduJsonReader::Parser::readField(ScanFileEntry& entry, bool& named)
+{
+    const bool fits = m_cursor.readString(m_key, kMaxKey, "a key in '\"'");
+    m_cursor.expect(':', "':' after the key");
+    const std::string_view key = fits ? std::string_view(m_key) : std::string_view();
+    if (key == "name") {
+        const TextPlace place = m_cursor.place();
+        if (!m_cursor.readString(m_name, NcduJsonReader::kMaxName, "the name as a text"))
+            m_cursor.failAt(place, "a name of at most 65535 bytes", "a longer name");
+        entry.name = m_name;
+        named = true;
+    } else if (key == "asize") {
+        entry.asize = readSize("asize");
+        entry.sized = true;
+    } else if (key == "dsize") {
+        entry.dsize = readSize("dsize");
+        entry.sized = true;
+    } else if (key == "ino") {
+        entry.ino = m_cursor.readUnsigned("an inode number for \"ino\"");
+    } else if (key == "dev") {
+        entry.dev = m_cursor.readUnsigned("a device number for \"dev\"");
+        entry.hasDev = true;
+    } else if (key == "nlink") {
+        entry.nlink = m_cursor.readUnsigned("a link count for \"nlink\"");
+    } else if (key == "hlnkc") {
+        entry.hlnkc = m_cursor.readBool("true or false for \"hlnkc\"");
+    } else if (key == "read_error") {
+        entry.readError = m_cursor.readBool("true or false for \"read_error\"");
+    } else if (key == "notreg") {
+        entry.notreg = m_cursor.readBool("true or false for \"notreg\"");
+    } else if (key == "excluded" && m_cursor.peekAfterSpace() == '"') {
+        (void)m_cursor.readString(m_text, kMaxKey, "a text");
+        entry.excluded = excludedReason(m_text);
+    } else {
+        m_cursor.skipValue();
+    }
+}
+
+std::int64_t NcduJsonReader::Parser::readSize(const char* key)
+{
+    const std::string what = std::string("a size in bytes for \"") + key + '"';
+    m_cursor.skipSpace();
+    const TextPlace place = m_cursor.place();
+    const std::uint64_t value = m_cursor.readUnsigned(what);
+    if (value > std::uint64_t(INT64_MAX))
+        m_cursor.failAt(place, what + " below 2^63", "a larger number");
+    return std::int64_t(value);
+}
+
+void NcduJsonReader::Parser::check(bool keepReading)
+{
+    if (!keepReading)
+        m_cursor.failWith(m_events.stopReason());
+}
+
+NcduJsonReader::NcduJsonReader(ScanFileInput& input, std::string file)
+    : m_input(input), m_file(std::move(file))
+{
+}
+
+NcduJsonReader::~NcduJsonReader() = default;
+
+std::optional<ScanFileError> NcduJsonReader::read(ScanFileEvents& events)
+{
+    JsonCursor cursor(m_input);
+    Parser parser(cursor, events);
+    try {
+        parser.readDocument();
+        return std::nullopt;
+    } catch (const JsonFailure& failure) {
+        ScanFileError error;
+        error.file = m_file;
+        error.expected = failure.expected;
+        error.found = failure.found;
+        error.problem = failure.problem;
+        error.line = failure.place.line;
+        error.column = failure.place.column;
+        error.offset = failure.place.offset;
+        error.compressed = m_input.compressed();
+        return error;
+    }
+}

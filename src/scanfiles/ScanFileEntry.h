@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Why an entry was left out of the scan that wrote the file; such entries carry no sizes.
+enum class ExcludedReason : std::uint8_t
+{
+    none,
+    pattern,  // matched an exclusion pattern
+    otherFs,  // on another file system
+    kernelFs, // on a kernel file system
+    firmlink, // a firmlink
+    other     // a reason this reader does not know
+};
+
+// The figures of one entry as a scan file records them. Absent numbers read 0. `name`
+// is the raw bytes (not necessarily UTF-8) and is valid only during the event call.
+struct ScanFileEntry
+{
+    std::string_view name;
+    std::int64_t asize = 0; // apparent size, bytes
+    std::int64_t dsize = 0; // disk usage, bytes
+    std::uint64_t ino = 0;
+    std::uint64_t dev = 0;
+    std::uint64_t nlink = 0;
+    bool hasDev = false; // `dev` was written; otherwise the parent's device applies
+    bool sized = false;  // `asize` or `dsize` was written
+    bool hlnkc = false;  // one of several names of the same file
+    bool readError = false;
+    bool notreg = false;
+    ExcludedReason excluded = ExcludedReason::none;
+};
+
+// What the file's header says, handed over before the first entry.
+struct ScanFileHeader
+{
+    std::uint64_t majorVersion = 0;
+    std::uint64_t minorVersion = 0;
+    std::int64_t timestamp = 0; // seconds since the epoch; 0 when not written
+    std::string_view progname;  // valid only during the call
+};
+
+// Receives a scan file's content in document order: a folder's beginFolder, then its
+// files (entry) and subfolders (beginFolder ... endFolder), then its endFolder. The first
+// beginFolder is the scanned root, whose name is its full path. Called on the reading
+// thread, synchronously. A call returns false to stop the reading; the reader then fails
+// at the current place with stopReason() as its problem.
+class ScanFileEvents
+{
+public:
+    virtual ~ScanFileEvents() = default;
+    [[nodiscard]] virtual bool header(const ScanFileHeader& header) = 0;
+    [[nodiscard]] virtual bool beginFolder(const ScanFileEntry& folder) = 0;
+    [[nodiscard]] virtual bool entry(const ScanFileEntry& file) = 0;
+    [[nodiscard]] virtual bool endFolder() = 0;
+    [[nodiscard]] virtual std::string stopReason() const { return "reading was stopped"; }
+};

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "FolderTree.h"
+#include "ScanFileError.h"
+#include "ScanFileMeasure.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// One or more opened scan files as one tree.
+struct OpenedScan
+{
+    std::shared_ptr<const FolderTree> tree;
+    std::vector<std::string> files;       // as given
+    std::vector<std::string> rootPaths;   // each file's scanned folder
+    std::vector<std::int64_t> timestamps; // each file's scan time; 0 when not written
+    // The scanned folder of a single file; for several, the name of their common root.
+    [[nodiscard]] std::string rootPath() const;
+};
+
+struct ScanFileResult
+{
+    OpenedScan scan;                    // empty when `error` is set
+    std::optional<ScanFileError> error; // the first file that could not be read
+};
+
+// "N scans": the root that holds several files' roots.
+[[nodiscard]] std::string severalScansName(std::size_t count);
+
+// Reads ncdu JSON exports (plain or gzip) into one tree. One file: its root folder is the
+// tree's root, named like a scanned root. Several: a root named "N scans" holds each
+// file's root, named "<file name>: <scanned path>" so machines that scanned the same
+// path stay apart. All or nothing: the first unreadable file gives its error and no tree.
+// Synchronous; any thread; never throws except std::bad_alloc.
+[[nodiscard]] ScanFileResult openScanFiles(std::span<const std::string> files,
+                                           const ScanFileMeasure& measure);

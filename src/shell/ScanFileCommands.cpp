@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScanFileCommands.h"
+
+#include "AtomicFile.h"
+#include "ChangeReport.h"
+#include "FileUrl.h"
+#include "NcduJsonWriter.h"
+#include "ScanFileOpener.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+#include <ctime>
+
+namespace {
+
+std::vector<std::string> encodedPaths(const QStringList& files)
+{
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(QFile::encodeName(file).toStdString());
+    return paths;
+}
+
+// Reading can take a second for millions of entries; the cursor says so.
+ScanFileResult readFiles(const QStringList& files, const ScanFileMeasure& measure)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::vector<std::string> paths = encodedPaths(files);
+    ScanFileResult result = openScanFiles(paths, measure);
+    QApplication::restoreOverrideCursor();
+    return result;
+}
+
+QString scanFileFilter()
+{
+    return QCoreApplication::translate("ScanFileCommands",
+                                       "Scan files (*.json *.json.gz *.gz);;All files (*)");
+}
+
+} // namespace
+
+ScanFileDialogs standardScanFileDialogs()
+{
+    ScanFileDialogs dialogs;
+    dialogs.chooseFilesToOpen = [](QWidget* parent) {
+        return QFileDialog::getOpenFileNames(
+            parent, QCoreApplication::translate("ScanFileCommands", "Open Scan File"), {},
+            scanFileFilter());
+    };
+    dialogs.chooseFileToSave = [](QWidget* parent, const QString& suggestion) {
+        return QFileDialog::getSaveFileName(
+            parent, QCoreApplication::translate("ScanFileCommands", "Save Scan As"), suggestion,
+            scanFileFilter());
+    };
+    dialogs.chooseOlderFile = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(
+            parent, QCoreApplication::translate("ScanFileCommands", "Compare with Scan File"), {},
+            scanFileFilter());
+    };
+    dialogs.showError = [](QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox::warning(parent, title, text);
+    };
+    dialogs.showChanges = [](QWidget* parent, const QString& summary, const QString& details) {
+        QMessageBox box(QMessageBox::Information,
+                        QCoreApplication::translate("ScanFileCommands", "Changes"), summary,
+                        QMessageBox::Ok, parent);
+        box.setDetailedText(details);
+        box.exec();
+    };
+    return dialogs;
+}
+
+ScanFileCommands::ScanFileCommands(AppData& appData, ScanController& scans, QWidget* host,
+                                   ScanFileDialogs dialogs, ScanFileMeasure measure)
+    : QObject(host), m_appData(appData), m_scans(scans), m_host(host),
+      m_dialogs(std::move(dialogs)), m_measure(measure),
+      m_open(new QAction(tr("Open Scan File..."), this)),
+      m_save(new QAction(tr("Save Scan As..."), this)),
+      m_compare(new QAction(tr("Compare with Scan File..."), this))
+{
+    m_open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    host->addActions({m_open, m_save, m_compare});
+    connect(m_open, &QAction::triggered, this, [this] {
+        if (const QStringList files = m_dialogs.chooseFilesToOpen(m_host); !files.isEmpty())
+            openFiles(files);
+    });
+    connect(m_save, &QAction::triggered, this, [this] {
+        const QString name = QString::fromStdString(rootPath()).section(u'/', -1);
+        const QString file = m_dialogs.chooseFileToSave(m_host, (name.isEmpty() ? "scan" : name) +
+                                                                    QStringLiteral(".json"));
+        if (!file.isEmpty())
+            saveTo(file);
+    });
+    connect(m_compare, &QAction::triggered, this, [this] {
+        if (const QString file = m_dialogs.chooseOlderFile(m_host); !file.isEmpty())
+            compareWith(file);
+    });
+    connect(&m_scans, &ScanController::folderChanged, this, &ScanFileCommands::resultChanged);
+    connect(&m_appData, &AppData::scanInProgressChanged, this, &ScanFileCommands::updateEnabled);
+    resultChanged();
+}
+
+bool ScanFileCommands::openFiles(const QStringList& files)
+{
+    const ScanFileResult result = readFiles(files, m_measure);
+    if (result.error) {
+        m_dialogs.showError(m_host, tr("Cannot Open Scan File"),
+                            QString::fromUtf8(result.error->message()));
+        return false;
+    }
+    const OpenedScan& scan = result.scan;
+    m_opened = scan.tree;
+    m_openedRoot = scan.rootPath();
+    m_resultTime = *std::max_element(scan.timestamps.begin(), scan.timestamps.end());
+    m_scans.setFolder(scan.tree);
+    m_appData.setSelectedDirectory(fileUrlFromPath(m_openedRoot));
+    m_appData.setSelectedDirectorySize(scan.tree->root().size());
+    QStringList names;
+    for (const QString& file : files)
+        names << QFileInfo(file).fileName();
+    setTitle(tr("%1 \u2014 Dunmarrow").arg(names.join(QStringLiteral(", "))));
+    return true;
+}
+
+bool ScanFileCommands::saveTo(const QString& file)
+{
+    const ScanController::Result tree = m_scans.folder();
+    if (!tree)
+        return false;
+    const std::string root = rootPath();
+    const std::string error =
+        writeFileAtomically(QFile::encodeName(file).toStdString(), [&](std::FILE* out) {
+            return NcduJsonWriter(out).write(*tree, root, m_resultTime);
+        });
+    if (error.empty())
+        return true;
+    m_dialogs.showError(m_host, tr("Cannot Save Scan"), QString::fromUtf8(error));
+    return false;
+}
+
+bool ScanFileCommands::compareWith(const QString& file)
+{
+    const ScanController::Result current = m_scans.folder();
+    if (!current)
+        return false;
+    const ScanFileResult older = readFiles({file}, m_measure);
+    if (older.error) {
+        m_dialogs.showError(m_host, tr("Cannot Compare with Scan File"),
+                            QString::fromUtf8(older.error->message()));
+        return false;
+    }
+    m_comparison = TreeComparison::compare(current, older.scan.tree);
+    emit comparisonChanged();
+    const QString report =
+        QString::fromUtf8(changeReport(*m_comparison, rootPath(), kListedChanges));
+    const qsizetype firstLineEnd = report.indexOf(u'\n');
+    m_dialogs.showChanges(m_host, report.left(firstLineEnd), report.mid(firstLineEnd + 1));
+    return true;
+}
+
+// A new scan result (or none) replaces an opened file's: the title and the comparison go.
+void ScanFileCommands::resultChanged()
+{
+    const ScanController::Result& result = m_scans.folder();
+    if (result != m_opened) {
+        m_opened = nullptr;
+        m_openedRoot.clear();
+        m_resultTime = std::int64_t(std::time(nullptr));
+        setTitle({});
+    }
+    if (m_comparison && (!result || &m_comparison->current() != result.get())) {
+        m_comparison = nullptr;
+        emit comparisonChanged();
+    }
+    updateEnabled();
+}
+
+void ScanFileCommands::updateEnabled()
+{
+    const bool idle = !m_appData.scanInProgress();
+    const bool haveResult = m_scans.folder() != nullptr;
+    m_open->setEnabled(idle);
+    m_save->setEnabled(idle && haveResult);
+    m_compare->setEnabled(idle && haveResult);
+}
+
+// The content's own title is what its main window takes on when it is made.
+void ScanFileCommands::setTitle(const QString& title)
+{
+    m_host->setWindowTitle(title);
+    if (m_host->window() != m_host)
+        m_host->window()->setWindowTitle(title);
+}
+
+std::string ScanFileCommands::rootPath() const
+{
+    return m_opened ? m_openedRoot : pathFromFileUrl(m_appData.selectedDirectory());
+}

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
+#include "ContentHarness.h"
+#include "MainWindow.h"
+#include "ScanFileCommands.h"
+#include "ScanFileFixture.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QSignalSpy>
+
+namespace {
+
+QByteArray exportOf(const char* root, const QByteArray& children)
+{
+    return QByteArray("[1,2,{\"timestamp\":1700000000},[{\"name\":\"") + root + "\"}" + children +
+           "]]";
+}
+
+} // namespace
+
+// A main window with a real content view and the scan-file commands, answering the
+// dialogs from a script and recording what they were asked to show.
+class TestScanFileCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fileMenuListsCommandsAfterTheScanEntries();
+    void openedFileBecomesTheResult();
+    void severalFilesOpenTogether();
+    void unreadableFileChangesNothing();
+    void savedResultOpensAgain();
+    void comparisonIsKeptUntilTheResultChanges();
+    void commandsWaitWhileScanning();
+    void commandLineNamesScanFiles();
+
+private:
+    [[nodiscard]] ScanFileDialogs scriptedDialogs()
+    {
+        ScanFileDialogs dialogs;
+        dialogs.chooseFilesToOpen = [this](QWidget*) { return m_answerFiles; };
+        dialogs.chooseFileToSave = [this](QWidget*, const QString&) { return m_answerFile; };
+        dialogs.chooseOlderFile = [this](QWidget*) { return m_answerFile; };
+        dialogs.showError = [this](QWidget*, const QString& title, const QString& text) {
+            m_shown << title + ": " + text;
+        };
+        dialogs.showChanges = [this](QWidget*, const QString& summary, const QString& details) {
+            m_shown << summary + "\n" + details;
+        };
+        return dialogs;
+    }
+    [[nodiscard]] QString write(const char* name, const QByteArray& json)
+    {
+        return QString::fromStdString(m_files.write(name, json));
+    }
+
+    ScanFileFixture m_files;
+    std::unique_ptr<ContentHarness> m_harness;
+    ContentView* m_view = nullptr;
+    ScanFileCommands* m_commands = nullptr;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_answerFiles;
+    QString m_answerFile;
+    QStringList m_shown;
+};
+
+void TestScanFileCommands::init()
+{
+    m_harness = std::make_unique<ContentHarness>();
+    WindowState* state = m_harness->windowState().release();
+    m_view = new ContentView(m_harness->appData, *state, m_harness->services());
+    state->setParent(m_view);
+    m_commands =
+        new ScanFileCommands(m_harness->appData, m_view->scanControl(), m_view, scriptedDialogs());
+    m_window = std::make_unique<MainWindow>(m_view, ShellCommands{});
+    m_shown.clear();
+}
+
+void TestScanFileCommands::cleanup()
+{
+    m_window.reset();
+    m_harness.reset();
+}
+
+void TestScanFileCommands::fileMenuListsCommandsAfterTheScanEntries()
+{
+    QMenu* file = m_window->menuBar()->actions().first()->menu();
+    QStringList texts;
+    for (QAction* action : file->actions())
+        texts << (action->isSeparator() ? "-"
+                                        : action->text() + " " + action->shortcut().toString());
+    QCOMPARE(texts, (QStringList{"Select Folder Ctrl+S", "Begin Scan Ctrl+B",
+                                 "Rescan Selected Folder Ctrl+R", "-", "Open Scan File... Ctrl+O",
+                                 "Save Scan As... Ctrl+Shift+S", "Compare with Scan File... ", "-",
+                                 "&Quit Ctrl+Q"}));
+    QVERIFY(m_commands->openAction()->isEnabled());
+    QVERIFY(!m_commands->saveAction()->isEnabled());
+    QVERIFY(!m_commands->compareAction()->isEnabled());
+}
+
+void TestScanFileCommands::openedFileBecomesTheResult()
+{
+    m_answerFiles = {write("server.json", exportOf("/srv/data", ",{\"name\":\"a\",\"asize\":40}"))};
+    m_commands->openAction()->trigger();
+    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_view->showsResult());
+    QCOMPARE(outline(m_view->scanControl().folder()->root()), "data=40[a=40]");
+    QCOMPARE(m_harness->appData.selectedDirectory(), QUrl::fromLocalFile("/srv/data"));
+    QCOMPARE(m_harness->appData.selectedDirectorySize(), 40);
+    QCOMPARE(m_window->windowTitle(), QString::fromUtf8("server.json \u2014 Dunmarrow"));
+    QVERIFY(m_commands->saveAction()->isEnabled());
+    QVERIFY(m_commands->compareAction()->isEnabled());
+}
+
+void TestScanFileCommands::severalFilesOpenTogether()
+{
+    QVERIFY(
+        m_commands->openFiles({write("a.json", exportOf("/", ",{\"name\":\"x\",\"asize\":1}")),
+                               write("b.json", exportOf("/", ",{\"name\":\"y\",\"asize\":2}"))}));
+    QCOMPARE(outline(m_view->scanControl().folder()->root()),
+             "2 scans=3[a.json: /=1[x=1],b.json: /=2[y=2]]");
+    QCOMPARE(m_harness->appData.selectedDirectorySize(), 3);
+    QCOMPARE(m_window->windowTitle(), QString::fromUtf8("a.json, b.json \u2014 Dunmarrow"));
+}
+
+void TestScanFileCommands::unreadableFileChangesNothing()
+{
+    QVERIFY(m_commands->openFiles({write("good.json", exportOf("/g", ""))}));
+    const ScanController::Result before = m_view->scanControl().folder();
+    const QString bad =
+        write("bad.json", "[1,2,{},[{\"name\":\"/b\"},{\"name\":\"x\",\"asize\":-1}]]");
+    QVERIFY(!m_commands->openFiles({bad}));
+    QCOMPARE(m_shown, QStringList{"Cannot Open Scan File: " + bad +
+                                  ": line 1, column 44 (byte 43): expected a size in bytes for "
+                                  "\"asize\" of 0 or more, found a negative number"});
+    QCOMPARE(m_view->scanControl().folder(), before);
+    QCOMPARE(m_harness->appData.selectedDirectory(), QUrl::fromLocalFile("/g"));
+    QCOMPARE(m_window->windowTitle(), QString::fromUtf8("good.json \u2014 Dunmarrow"));
+}
+
+void TestScanFileCommands::savedResultOpensAgain()
+{
+    QVERIFY(m_commands->openFiles(
+        {write("first.json", exportOf("/home/me", ",{\"name\":\"b\",\"asize\":7},"
+                                                  "[{\"name\":\"d\"},{\"name\":\"c\","
+                                                  "\"asize\":3}]"))}));
+    m_answerFile = QString::fromStdString(m_files.path("saved.json"));
+    m_commands->saveAction()->trigger();
+    QVERIFY(m_shown.isEmpty());
+    const ScanFileResult saved = m_files.open(m_files.path("saved.json"));
+    QVERIFY(!saved.error);
+    QCOMPARE(outline(saved.scan.tree->root()), "me=10[b=7,d=3[c=3]]");
+    QCOMPARE(saved.scan.rootPath(), "/home/me");
+    QCOMPARE(saved.scan.timestamps.front(), 1700000000);
+    QVERIFY(!m_commands->saveTo(QString::fromStdString(m_files.path("no/such/folder.json"))));
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown.first().startsWith("Cannot Save Scan: "));
+}
+
+void TestScanFileCommands::comparisonIsKeptUntilTheResultChanges()
+{
+    QVERIFY(m_commands->openFiles(
+        {write("now.json", exportOf("/r", ",{\"name\":\"a\",\"asize\":5000}"))}));
+    QSignalSpy changed(m_commands, &ScanFileCommands::comparisonChanged);
+    m_answerFile = write("then.json", exportOf("/r", ",{\"name\":\"a\",\"asize\":1000}"));
+    m_commands->compareAction()->trigger();
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(m_commands->comparison());
+    QCOMPARE(m_commands->comparison()->delta(m_view->scanControl().folder()->root()), 4000);
+    QCOMPARE(m_shown, QStringList{"Change of /r: +4.00 KB (was 1.00 KB, now 5.00 KB); 2 grown, "
+                                  "0 shrunk, 0 new, 0 removed\n    +4.00 KB  grown    /r/a\n"});
+    m_view->scanControl().setFolder(nullptr);
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!m_commands->comparison());
+    QCOMPARE(m_window->windowTitle(), QString());
+}
+
+void TestScanFileCommands::commandsWaitWhileScanning()
+{
+    QVERIFY(m_commands->openFiles({write("s.json", exportOf("/s", ""))}));
+    m_harness->appData.setScanInProgress(true);
+    QVERIFY(!m_commands->openAction()->isEnabled());
+    QVERIFY(!m_commands->saveAction()->isEnabled());
+    QVERIFY(!m_commands->compareAction()->isEnabled());
+    m_harness->appData.setScanInProgress(false);
+    QVERIFY(m_commands->openAction()->isEnabled());
+    QVERIFY(m_commands->saveAction()->isEnabled());
+}
+
+void TestScanFileCommands::commandLineNamesScanFiles()
+{
+    CommandLineRequest request =
+        parseCommandLine({"dunmarrow", "--open", "a.json", "--open=/srv/b.json.gz"});
+    QCOMPARE(request.scanFiles, (QStringList{QDir::current().absoluteFilePath("a.json"),
+                                             QStringLiteral("/srv/b.json.gz")}));
+    QVERIFY(request.problem.isEmpty());
+    request = parseCommandLine({"dunmarrow", "--open", "a.json", "/tmp"});
+    QVERIFY(!request.folder);
+    QCOMPARE(request.problem,
+             QStringLiteral("dunmarrow: opening the scan files; the folder is not scanned."));
+}
+
+QTEST_MAIN(TestScanFileCommands)
+#include "tst_scanfilecommands.moc"
