@@ -2,15 +2,30 @@
 #include "SortPickerView.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+
+namespace {
+
+// The engine's labels, listed here so that the translation tools see them.
+[[maybe_unused]] constexpr const char* kSortOrderLabels[] = {
+    QT_TRANSLATE_NOOP("SortOrder", "Name Ascending (A-Z)"),
+    QT_TRANSLATE_NOOP("SortOrder", "Name Descending (Z-A)"),
+    QT_TRANSLATE_NOOP("SortOrder", "Size Ascending (Smallest First)"),
+    QT_TRANSLATE_NOOP("SortOrder", "Size Descending (Largest First)"),
+};
+
+} // namespace
 
 SortPickerView::SortPickerView(AppData& appData, QWidget* parent)
     : QWidget(parent), m_appData(appData), m_picker(new QComboBox(this))
 {
     for (SortOrder order : allSortOrders)
-        m_picker->addItem(sortOrderLabel(order), int(order));
+        m_picker->addItem(
+            QCoreApplication::translate("SortOrder", sortOrderLabel(order).toUtf8().constData()),
+            int(order));
     auto* label = new QLabel(tr("Sort By"), this);
     label->setBuddy(m_picker);
     auto* layout = new QHBoxLayout(this);

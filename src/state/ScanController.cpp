@@ -113,8 +113,7 @@ void ScanController::startScan(const QUrl& folder)
     };
     s_runningJobs.fetch_add(1);
     try {
-        std::thread(
-            ScanJob{m_link, m_scan, generation, pathFromFileUrl(folder), this, deliver})
+        std::thread(ScanJob{m_link, m_scan, generation, pathFromFileUrl(folder), this, deliver})
             .detach();
     } catch (const std::system_error& error) {
         s_runningJobs.fetch_sub(1);
@@ -154,6 +153,7 @@ void ScanController::complete(quint64 generation, Result result)
         m_appData.setScanInProgress(false);
     }
     printLine("async stop");
+    flushPrintedLines(); // a reader sees each scan's lines when it ends
     if (latest)
         emit scanCompleted();
 }

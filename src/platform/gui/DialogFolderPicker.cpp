@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogFolderPicker.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 std::optional<QUrl> DialogFolderPicker::chooseFolder(QWidget* parent)
 {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(
+        parent, QCoreApplication::translate("DialogFolderPicker", "Choose a Folder to Scan"));
+    const bool startHere =
+        m_startFolder.isLocalFile() && QFileInfo(m_startFolder.toLocalFile()).isDir();
+    dialog.setDirectoryUrl(startHere ? m_startFolder : QUrl::fromLocalFile(QDir::homePath()));
+    // Wide enough for the name, size, kind and date columns of the detail view.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(880, 520)));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select Folder"));

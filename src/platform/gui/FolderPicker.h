@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QUrl>
-
 #include <optional>
 
 class QWidget;
@@ -14,4 +13,10 @@ class FolderPicker
 public:
     virtual ~FolderPicker() = default;
     [[nodiscard]] virtual std::optional<QUrl> chooseFolder(QWidget* parent) = 0;
+
+    // Where the next panel opens; an empty URL means the home folder.
+    void setStartFolder(const QUrl& folder) { m_startFolder = folder; }
+
+protected:
+    QUrl m_startFolder;
 };

@@ -6,6 +6,7 @@
 #include "PrintLine.h"
 #include "QuitOnSignals.h"
 #include "ScreenGrabber.h"
+#include "Translations.h"
 #include "WidgetHost.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Dunmarrow"));
     QApplication::setApplicationName(QStringLiteral("dunmarrow-widget-host"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dunmarrow Widgets"));
+    installTranslations(app);
     // Widgets are tool windows and the gallery comes and goes; the host ends by "Quit" in the
     // tray, or, without a tray, when its gallery closes with no widget left.
     QApplication::setQuitOnLastWindowClosed(false);
