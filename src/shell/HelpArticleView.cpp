@@ -22,7 +22,7 @@ QString lineAsRichText(const QString& line)
                               "24px\"><tr><td width=\"20\">\u2022</td><td>%1</td></tr></table>")
             .arg(line.mid(bulletPrefix.size()).toHtmlEscaped());
     if (line.trimmed().isEmpty())
-        return QStringLiteral("<p></p>");
+        return QStringLiteral("<div>&nbsp;</div>"); // an empty block would collapse
     return QStringLiteral("<div>%1</div>")
         .arg(line.toHtmlEscaped().replace(QStringLiteral("    "),
                                           QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 std::optional<QUrl> DialogFolderPicker::chooseFolder(QWidget* parent)
 {
@@ -16,6 +18,9 @@ std::optional<QUrl> DialogFolderPicker::chooseFolder(QWidget* parent)
     // Wide enough for the name, size, kind and date columns of the detail view.
     dialog.resize(dialog.sizeHint().expandedTo(QSize(880, 520)));
     dialog.setFileMode(QFileDialog::Directory);
+    // The detail view's date column is sized for the column title only; dates need more.
+    for (QTreeView* details : dialog.findChildren<QTreeView*>())
+        details->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select Folder"));
     dialog.setWindowModality(Qt::ApplicationModal);
