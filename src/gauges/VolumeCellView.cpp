@@ -5,6 +5,7 @@
 #include "FormatBytes.h"
 #include "TextStyles.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -14,8 +15,10 @@ constexpr int kGaugeSpacing = 6;
 
 QString capacityText(const VolumeInfo& volume)
 {
-    return QString::fromStdString(formatBytes(volume.totalSpace)) + u'\n' +
-           QString::fromStdString(formatBytes(volume.freeSpace)) + QStringLiteral(" free");
+    //: A volume's capacity, then on a line of its own its free space
+    return QCoreApplication::translate("VolumeCellView", "%1\n%2 free")
+        .arg(QString::fromStdString(formatBytes(volume.totalSpace)),
+             QString::fromStdString(formatBytes(volume.freeSpace)));
 }
 
 // Elides each line on its own, so a long first line never hides the second.

@@ -3,6 +3,7 @@
 
 #include "BusyIndicatorView.h"
 #include "DisplayPath.h"
+#include "ExtraKey.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -39,6 +40,7 @@ QWidget* EmptyFaceView::makeButtons()
     layout->setContentsMargins(0, 0, 0, 0);
     m_selectFolder = new QPushButton(tr("Select Folder"), area);
     m_selectFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addExtraKey(m_selectFolder, QKeySequence(Qt::CTRL | Qt::Key_O));
     m_begin = new QPushButton(tr("Begin"), area);
     m_begin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     layout->addWidget(m_selectFolder, 0, Qt::AlignHCenter);
@@ -79,7 +81,7 @@ void EmptyFaceView::folderChanged()
 void EmptyFaceView::showFolder()
 {
     m_folderRedraw.stop();
-    const QString title =
-        m_appData.scanInProgress() ? tr("Current Directory") : tr("Selected Folder");
-    m_folder->setText(title + QStringLiteral(": ") + displayPath(m_appData.currentDirectory()));
+    const QString sentence =
+        m_appData.scanInProgress() ? tr("Current Directory: %1") : tr("Selected Folder: %1");
+    m_folder->setText(sentence.arg(displayPath(m_appData.currentDirectory())));
 }

@@ -31,5 +31,8 @@ void FileSizeBarView::paint(QPainter& painter, const QRect& rect, const QWidget*
     option.progress = filledSteps();
     option.textVisible = false;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ProgressBar, &option, &painter, widget);
+    // Some styles draw a sliver of the fill even at nothing; an empty share is the bare groove.
+    const auto element =
+        option.progress > 0 ? QStyle::CE_ProgressBar : QStyle::CE_ProgressBarGroove;
+    style->drawControl(element, &option, &painter, widget);
 }

@@ -50,14 +50,15 @@ bool FreeSpaceLineView::setFigures(const FolderVolumeFigures::FreeSpace& figures
     const std::optional<std::int64_t> percent = freePercent(figures.available, figures.total);
     if (!percent)
         return false;
-    m_title->setText(tr("Free space on selected volume [") + figures.name + tr("]: ") +
-                     bytesText(figures.available) + QStringLiteral(" / ") +
-                     bytesText(figures.total));
+    m_title->setText(
+        tr("Free space on selected volume [%1]: %2 / %3")
+            .arg(figures.name, bytesText(figures.available), bytesText(figures.total)));
     m_bar->setValue(barSteps(figures.available, figures.total));
     QPalette palette = m_bar->palette();
     palette.setColor(QPalette::Highlight, tintColor(freeSpaceTint(*percent)));
     m_bar->setPalette(palette);
-    m_percent->setText(QString::asprintf("%lld", static_cast<long long>(*percent)) + tr("% free"));
+    //: %1 is a whole number of percent
+    m_percent->setText(tr("%1% free").arg(static_cast<long long>(*percent)));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ElidedPathLabel.h"
 #include "FolderVolumeFigures.h"
 #include "RoundedPanel.h"
 
@@ -25,7 +26,7 @@ public:
     // no free space (or a total of 0), no free-space line.
     void setFigures(const FolderVolumeFigures& figures);
 
-    [[nodiscard]] QLabel* folderLine() const { return m_folder; }
+    [[nodiscard]] ElidedPathLabel* folderLine() const { return m_folder; }
     [[nodiscard]] QPushButton* selectNewFolderButton() const { return m_selectNewFolder; }
     [[nodiscard]] QPushButton* rescanButton() const { return m_rescan; }
     [[nodiscard]] QLabel* volumeLine() const { return m_volume; }
@@ -34,7 +35,7 @@ public:
 private:
     [[nodiscard]] QLayout* makeFolderRow();
 
-    QLabel* m_folder = nullptr;
+    ElidedPathLabel* m_folder = nullptr;
     QPushButton* m_selectNewFolder = nullptr;
     QPushButton* m_rescan = nullptr;
     QLabel* m_volume;

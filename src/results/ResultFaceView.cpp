@@ -56,17 +56,32 @@ void ResultFaceView::refresh()
     m_information->setFolder(displayPath(m_appData.selectedDirectory()),
                              m_appData.selectedDirectorySize());
     m_information->setScanning(m_appData.scanInProgress());
-    refreshVolumes();
-    refreshFigures();
+    m_volumes->setVisible(m_appData.showVolumesPanel());
+    m_volumes->setShowPercentFull(m_appData.showPercentFull());
+    scheduleQueries();
+}
+
+void ResultFaceView::scheduleQueries()
+{
+    if (m_queriesScheduled)
+        return;
+    m_queriesScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_queriesScheduled = false;
+            if (!isVisible())
+                return;
+            refreshVolumes();
+            refreshFigures();
+        },
+        Qt::QueuedConnection);
 }
 
 void ResultFaceView::refreshVolumes()
 {
-    const bool shown = m_appData.showVolumesPanel();
-    m_volumes->setVisible(shown);
-    if (!shown)
+    if (!m_appData.showVolumesPanel())
         return;
-    m_volumes->setShowPercentFull(m_appData.showPercentFull());
     m_volumeQuery.run(m_queries.mountedVolumes, [this](QList<VolumeInfo> volumes) {
         m_volumes->setVolumes(std::move(volumes));
         emit queriesAnswered();

@@ -54,6 +54,9 @@ protected:
 
 private:
     void refresh();
+    // The platform queries start once the current event is handled: a scan's completion
+    // changes several values at once, and its printed lines come before the queries' own.
+    void scheduleQueries();
     void refreshVolumes();
     void refreshFigures();
 
@@ -64,6 +67,7 @@ private:
     SortPickerView* m_sortPicker;
     FolderView* m_folderView;
     QString m_figuresPath; // the folder the shown figures belong to
+    bool m_queriesScheduled = false;
     BackgroundQuery<QList<VolumeInfo>> m_volumeQuery{this};
     BackgroundQuery<FolderVolumeFigures> m_figureQuery{this};
 };

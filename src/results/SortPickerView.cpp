@@ -2,6 +2,7 @@
 #include "SortPickerView.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -10,13 +11,13 @@ QString sortOrderLabel(SortOrder order)
 {
     switch (order) {
     case SortOrder::nameAsc:
-        return QStringLiteral("Name Ascending (A-Z)");
+        return QCoreApplication::translate("SortOrder", "Name Ascending (A-Z)");
     case SortOrder::nameDesc:
-        return QStringLiteral("Name Descending (Z-A)");
+        return QCoreApplication::translate("SortOrder", "Name Descending (Z-A)");
     case SortOrder::sizeAsc:
-        return QStringLiteral("Size Ascending (Smallest First)");
+        return QCoreApplication::translate("SortOrder", "Size Ascending (Smallest First)");
     case SortOrder::sizeDesc:
-        return QStringLiteral("Size Descending (Largest First)");
+        return QCoreApplication::translate("SortOrder", "Size Descending (Largest First)");
     }
     return {};
 }
@@ -25,7 +26,9 @@ SortPickerView::SortPickerView(AppData& appData, QWidget* parent)
     : QWidget(parent), m_appData(appData), m_picker(new QComboBox(this))
 {
     for (SortOrder order : allSortOrders)
-        m_picker->addItem(sortOrderLabel(order), int(order));
+        m_picker->addItem(
+            QCoreApplication::translate("SortOrder", sortOrderLabel(order).toUtf8().constData()),
+            int(order));
     auto* label = new QLabel(tr("Sort By"), this);
     label->setBuddy(m_picker);
     auto* layout = new QHBoxLayout(this);

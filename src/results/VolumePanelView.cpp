@@ -24,8 +24,8 @@ VolumePanelView::VolumePanelView(QWidget* parent)
 
 void VolumePanelView::setShowPercentFull(bool showPercentFull)
 {
-    const QString text =
-        tr("Percent ") + (showPercentFull ? tr("full") : tr("free")) + tr(" - all mounted volumes");
+    const QString text = showPercentFull ? tr("Percent full - all mounted volumes")
+                                         : tr("Percent free - all mounted volumes");
     m_heading->setText(text.toUpper());
     // Every refresh passes the flag, mostly unchanged; only a change needs the cells anew.
     if (showPercentFull != m_gauges->showPercentFull())

@@ -170,7 +170,9 @@ FolderWalk::Examined FolderWalk::examine(int folderFd, const DirectoryListing::E
     const char* name = entry.name.data();
     switch (entry.type) {
     case DT_DIR:
-        result.folder = true;
+        // Inside a folder without search permission nothing can be examined, so the stat
+        // test finds no folder there; the listing's type must not say otherwise.
+        result.folder = ::faccessat(folderFd, ".", X_OK, AT_EACCESS) == 0;
         return result;
     case DT_LNK:
         result.folder = ::fstatat(folderFd, name, &status, 0) == 0 && S_ISDIR(status.st_mode);

@@ -1,20 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include "AppData.h"
+#include "FileUrl.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 std::optional<QUrl> existingFolderUrl(const QString& argument)
 {
+    return existingFolderUrl(QFile::encodeName(argument));
+}
+
+// Works on the bytes throughout (a QString would replace those that are not UTF-8).
+std::optional<QUrl> existingFolderUrl(const QByteArray& argument)
+{
     if (argument.isEmpty())
         return std::nullopt;
-    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(argument));
-    if (!QFileInfo(path).isDir())
+    QByteArray path = argument;
+    if (!path.startsWith('/'))
+        path = QFile::encodeName(QDir::currentPath()) + '/' + path;
+    // Latin-1 maps bytes to characters one to one, so cleaning leaves other bytes alone.
+    path = QDir::cleanPath(QString::fromLatin1(path)).toLatin1();
+    struct stat status = {};
+    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return std::nullopt;
-    return QUrl::fromLocalFile(path);
+    return fileUrlFromPath(std::string_view(path.constData(), std::size_t(path.size())));
 }
+
+namespace {
+
+// The argv bytes of a positional argument, found by its decoded text.
+QByteArray rawArgument(const QString& decoded, const QList<QByteArray>& rawArguments)
+{
+    for (qsizetype i = 1; i < rawArguments.size(); ++i) {
+        if (QString::fromLocal8Bit(rawArguments[i]) == decoded)
+            return rawArguments[i];
+    }
+    return QFile::encodeName(decoded);
+}
+
+} // namespace
 
 bool asksOnlyForText(const QStringList& arguments)
 {
@@ -28,7 +58,8 @@ bool asksOnlyForText(const QStringList& arguments)
     return false;
 }
 
-CommandLineRequest parseCommandLine(const QStringList& arguments)
+CommandLineRequest parseCommandLine(const QStringList& arguments,
+                                    const QList<QByteArray>& rawArguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -61,12 +92,17 @@ CommandLineRequest parseCommandLine(const QStringList& arguments)
         request.problem = QCoreApplication::translate(
             "CommandLine", "dunmarrow: give at most one folder; starting without one.");
     } else if (folders.size() == 1) {
-        request.folder = existingFolderUrl(folders.first());
+        request.folder = existingFolderUrl(rawArgument(folders.first(), rawArguments));
         if (!request.folder) {
             request.problem = QCoreApplication::translate(
                                   "CommandLine", "dunmarrow: \"%1\" is not an existing folder; "
                                                  "starting without it.")
                                   .arg(folders.first());
+            request.missingFolderMessage =
+                QCoreApplication::translate("CommandLine",
+                                            "\u201c%1\u201d, given on the command line, is not an "
+                                            "existing folder. Choose a folder to scan instead.")
+                    .arg(folders.first());
         }
     }
     return request;

@@ -15,13 +15,18 @@ struct CommandLineRequest
     QStringList scanFiles;
     // One line for standard error when the arguments could not all be used.
     QString problem;
+    // The same for the window, when FOLDER named no existing folder; empty otherwise.
+    QString missingFolderMessage;
 };
 
 // Reads `arguments` (program name first). --help and --version print their text and end
 // the process, as does an unknown option; a FOLDER that is not an existing folder, or a
 // second FOLDER, gives a request without a folder and names the problem.
 // The application's name and version must be set first.
-[[nodiscard]] CommandLineRequest parseCommandLine(const QStringList& arguments);
+// rawArguments, when given, are the same arguments as the bytes of argv: a FOLDER is then
+// taken from them, so a path that is not valid UTF-8 keeps its bytes.
+[[nodiscard]] CommandLineRequest parseCommandLine(const QStringList& arguments,
+                                                  const QList<QByteArray>& rawArguments = {});
 
 // True when the arguments ask only for text (--help, --version and their short forms), so
 // the answer can be given without a display.
@@ -30,3 +35,4 @@ struct CommandLineRequest
 // The file URL of `argument` when it names an existing folder (relative to the working
 // folder, symbolic links kept as given), otherwise nullopt.
 [[nodiscard]] std::optional<QUrl> existingFolderUrl(const QString& argument);
+[[nodiscard]] std::optional<QUrl> existingFolderUrl(const QByteArray& argument);

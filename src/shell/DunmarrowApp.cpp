@@ -8,9 +8,38 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QShortcut>
+#include <algorithm>
 
 namespace {
 constexpr QSize kHelpWindowSize{760, 560};
+
+// Escape and Ctrl+W close a secondary window, as they do a dialog.
+void closeOnKeys(QWidget* window)
+{
+    for (const QKeySequence& key :
+         {QKeySequence(QKeySequence::Cancel), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(key, window);
+        QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+    }
+}
+
+// Centres window over owner, kept on owner's screen.
+void placeOver(QWidget* window, const QWidget* owner)
+{
+    if (!owner)
+        return;
+    QRect frame(QPoint(), window->frameGeometry().size().expandedTo(window->size()));
+    frame.moveCenter(owner->frameGeometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), area.left(),
+                                  std::max(area.left(), area.right() - frame.width())));
+        frame.moveTop(std::clamp(frame.top(), area.top(),
+                                 std::max(area.top(), area.bottom() - frame.height())));
+    }
+    window->move(frame.topLeft());
+}
 } // namespace
 
 DunmarrowApp::DunmarrowApp(ShellEnvironment environment, QObject* parent)
@@ -54,8 +83,11 @@ void DunmarrowApp::loadDisplaySettings()
 
 void DunmarrowApp::openSettings()
 {
-    if (!m_settingsWindow)
+    if (!m_settingsWindow) {
         m_settingsWindow = new SettingsView(m_appData, *m_env.settings);
+        closeOnKeys(m_settingsWindow);
+        placeOver(m_settingsWindow, activeMainWindow());
+    }
     present(m_settingsWindow);
 }
 
@@ -65,8 +97,19 @@ void DunmarrowApp::openHelp()
         m_helpWindow = new HelpView;
         m_helpWindow->setObjectName(QStringLiteral("helpView"));
         m_helpWindow->resize(kHelpWindowSize);
+        closeOnKeys(m_helpWindow);
+        placeOver(m_helpWindow, activeMainWindow());
     }
     present(m_helpWindow);
+}
+
+QWidget* DunmarrowApp::activeMainWindow() const
+{
+    for (auto it = m_mainWindows.crbegin(); it != m_mainWindows.crend(); ++it) {
+        if (*it && (*it)->isVisible())
+            return *it;
+    }
+    return nullptr;
 }
 
 void DunmarrowApp::openDeveloperWebsite()

@@ -68,6 +68,8 @@ public:
 
 private:
     void loadDisplaySettings();
+    // The newest main window on screen, or null.
+    [[nodiscard]] QWidget* activeMainWindow() const;
     static void present(QWidget* window);
 
     ShellEnvironment m_env;

@@ -10,6 +10,31 @@
 namespace {
 constexpr int kBodyTopPadding = 10;
 constexpr qreal kTitleScale = 1.75;
+const QString kBulletPrefix = QStringLiteral("    \u2022    ");
+
+// One line of the article as rich text. A bullet line becomes a two-cell row, so its wrapped
+// lines continue under the text rather than under the bullet; a blank line separates
+// paragraphs.
+QString lineAsRichText(const QString& line)
+{
+    if (line.startsWith(kBulletPrefix))
+        return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" style=\"margin-left:"
+                              "24px\"><tr><td width=\"20\">\u2022</td><td>%1</td></tr></table>")
+            .arg(line.mid(kBulletPrefix.size()).toHtmlEscaped());
+    if (line.trimmed().isEmpty())
+        return QStringLiteral("<div>&nbsp;</div>"); // an empty block would collapse
+    return QStringLiteral("<div>%1</div>")
+        .arg(line.toHtmlEscaped().replace(QStringLiteral("    "),
+                                          QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
+}
+
+QString bodyAsRichText(const QString& body)
+{
+    QString html;
+    for (const QString& line : body.split(u'\n'))
+        html += lineAsRichText(line);
+    return html;
+}
 } // namespace
 
 HelpArticleView::HelpArticleView(HelpArticle article, QWidget* parent)
@@ -46,9 +71,9 @@ QLabel* HelpArticleView::makeTitle() const
 
 QLabel* HelpArticleView::makeBody() const
 {
-    auto* body = new QLabel(m_article.body);
+    auto* body = new QLabel(bodyAsRichText(m_article.body));
     body->setObjectName(QStringLiteral("articleBody"));
-    body->setTextFormat(Qt::PlainText);
+    body->setTextFormat(Qt::RichText);
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     body->setTextInteractionFlags(Qt::TextSelectableByMouse);

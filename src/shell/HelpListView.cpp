@@ -60,6 +60,8 @@ void HelpListView::addSection(const QString& header, qsizetype first, qsizetype 
 {
     auto* headerItem = new QListWidgetItem(header, m_sidebar);
     headerItem->setFlags(Qt::NoItemFlags);
+    // Not greyed out like a disabled row: a header is read, not skipped.
+    headerItem->setForeground(m_sidebar->palette().brush(QPalette::Active, QPalette::WindowText));
     QFont font = scaledFont(m_sidebar->font(), 0.9);
     font.setBold(true);
     headerItem->setFont(font);

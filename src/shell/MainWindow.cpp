@@ -71,7 +71,8 @@ void MainWindow::buildEditMenu()
 void MainWindow::buildHelpMenu()
 {
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    addCommand(help, tr("Help"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, m_commands.openHelp);
+    addCommand(help, tr("Help"), {QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::Key_F1)},
+               m_commands.openHelp);
     addCommand(help, tr("Developer Website"), {QKeySequence(Qt::CTRL | Qt::Key_D)},
                m_commands.openDeveloperWebsite);
 }

@@ -3,9 +3,14 @@
 #include "CommandLine.h"
 #include "DunmarrowApp.h"
 #include "MainContent.h"
+#include "MainWindow.h"
+#include "PrintLine.h"
+#include "QuitOnSignals.h"
 #include "ShellConfig.h"
+#include "Translations.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTextStream>
 
 namespace {
@@ -27,6 +32,16 @@ int answerWithText(int argc, char** argv)
     return 0;
 }
 
+// Said in the window too: started from a launcher, nobody reads standard error.
+void showMissingFolder(QWidget* window, const QString& message)
+{
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QApplication::translate("main", "Folder Not Found"),
+                        message, QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -39,14 +54,23 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     nameApplication();
+    installTranslations(app);
     QGuiApplication::setDesktopFileName(appIconName);
     QApplication::setWindowIcon(appIcon());
 
-    const CommandLineRequest request = parseCommandLine(QApplication::arguments());
+    QList<QByteArray> rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments.append(QByteArray(argv[i]));
+    const CommandLineRequest request = parseCommandLine(QApplication::arguments(), rawArguments);
     if (!request.problem.isEmpty())
         QTextStream(stderr) << request.problem << '\n';
 
+    const QuitOnSignals quitOnSignals;
     DunmarrowApp shell(installedEnvironment());
-    shell.openMainWindow(request.folder, request.scanFiles);
-    return QApplication::exec();
+    MainWindow* window = shell.openMainWindow(request.folder, request.scanFiles);
+    if (!request.missingFolderMessage.isEmpty())
+        showMissingFolder(window, request.missingFolderMessage);
+    const int status = QApplication::exec();
+    flushPrintedLines();
+    return status;
 }

@@ -5,6 +5,7 @@
 #include "ThreadCourier.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 

@@ -11,19 +11,19 @@ AppDataScanObserver::AppDataScanObserver(std::shared_ptr<ScanJobLink> link, quin
 
 void AppDataScanObserver::enteringDirectory(std::string_view path, std::string_view name)
 {
-    printLine({"Scanning directory ", name, "..."});
+    printLine({"Scanning directory ", LineSafe(name), "..."});
     m_link->writeIfLatest(m_generation,
                           [path](AppData& appData) { appData.setCurrentDirectoryPath(path); });
 }
 
 void AppDataScanObserver::measuringFile(std::string_view path, std::string_view name)
 {
-    printLine({"Scanning file ", name, "..."});
+    printLine({"Scanning file ", LineSafe(name), "..."});
     m_link->writeIfLatest(m_generation,
                           [path](AppData& appData) { appData.setCurrentFilePath(path); });
 }
 
 void AppDataScanObserver::failed(std::string_view line)
 {
-    printLine(line);
+    printLine(LineSafe(line)); // the line holds a name
 }

@@ -37,6 +37,9 @@ FolderSelection::FolderSelection(AppData& appData, ScanController& scans, Settin
 
 void FolderSelection::selectFolder()
 {
+    // The root is what AppData holds before any choice: then the panel opens at home.
+    const QUrl selected = m_appData.selectedDirectory();
+    m_picker.setStartFolder(selected == fileUrlFromPath("/") ? QUrl() : selected);
     const std::optional<QUrl> folder = m_picker.chooseFolder();
     if (folder && !folder->isEmpty())
         chooseFolder(*folder);
@@ -58,18 +61,18 @@ void FolderSelection::saveBookmark(const QUrl& folder)
         folder.isLocalFile() ? createFolderReference(path)
                              : FolderReferenceCreation{{}, "Not a local folder."};
     if (!reference.error.empty()) {
-        printLine({"Failed to create bookmark for ", view(folder.toString().toUtf8()), ": ",
-                   reference.error});
+        printLine(
+            {"Failed to create bookmark for ", view(folder.toEncoded()), ": ", reference.error});
         return;
     }
     printLine({"Bookmark data: ", view(base64Lines(reference.bytes))});
     m_settings.setBytes(kBookmarkKey, reference.bytes);
     m_appData.setSelectedDirectory(folder);
     if (const QString error = m_settings.lastWriteError(); !error.isEmpty()) {
-        printLine({"Failed to save bookmark for ", path, ": ", view(error.toUtf8())});
+        printLine({"Failed to save bookmark for ", LineSafe(path), ": ", view(error.toUtf8())});
         return;
     }
-    printLine({"Bookmark saved for ", path});
+    printLine({"Bookmark saved for ", LineSafe(path)});
 }
 
 void FolderSelection::loadSavedFolder()
@@ -86,19 +89,19 @@ void FolderSelection::loadSavedFolder()
         selectFolder();
         return;
     }
-    printLine({"URL: ", resolved.path});
+    printLine({"URL: ", LineSafe(resolved.path)});
     if (resolved.stale) {
         printLine("Bookmark is stale. User needs to re-select the folder.");
         selectFolder();
         return;
     }
     if (!startAccessingFolder(resolved.path)) {
-        printLine({"Failed to access folder: ", resolved.path});
+        printLine({"Failed to access folder: ", LineSafe(resolved.path)});
         return;
     }
     printLine("If statement for security scope passed");
     const QUrl folder = fileUrlFromPath(resolved.path);
     m_appData.setSelectedDirectory(folder);
     m_appData.setCurrentDirectory(folder);
-    printLine(pathFromFileUrl(m_appData.selectedDirectory()));
+    printLine(LineSafe(pathFromFileUrl(m_appData.selectedDirectory())));
 }

@@ -154,6 +154,7 @@ void ScanController::complete(quint64 generation, Result result)
         m_appData.setScanInProgress(false);
     }
     printLine("async stop");
+    flushPrintedLines(); // a reader sees each scan's lines when it ends
     if (latest)
         emit scanCompleted();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigurationAppIntent.h"
 
+#include <QCoreApplication>
+
 namespace dunmarrow {
 
 IntentDescription ConfigurationAppIntent::description()
@@ -8,7 +10,8 @@ IntentDescription ConfigurationAppIntent::description()
     const ConfigurationAppIntent defaults;
     IntentParameter interval;
     interval.key = updateIntervalKey;
-    interval.title = QStringLiteral("Update Interval (minutes)");
+    interval.title =
+        QCoreApplication::translate("ConfigurationAppIntent", "Update Interval (minutes)");
     interval.defaultValue = QVariant::fromValue(defaults.updateInterval);
     interval.control = IntentControl::stepper;
     // A timeline needs at least a minute; a day is the longest wait that makes sense.
@@ -17,8 +20,9 @@ IntentDescription ConfigurationAppIntent::description()
 
     IntentParameter percentFull;
     percentFull.key = showPercentFullKey;
-    percentFull.title = QStringLiteral("Show Percent Full");
-    percentFull.description = QStringLiteral(
+    percentFull.title = QCoreApplication::translate("ConfigurationAppIntent", "Show Percent Full");
+    percentFull.description = QCoreApplication::translate(
+        "ConfigurationAppIntent",
         "Unchecked, values in the gauge will display the percentage of free space. Checked, "
         "it will display the percentage of used space.");
     percentFull.defaultValue = defaults.showPercentFull;

@@ -14,6 +14,13 @@ struct InstalledWidget
 {
     std::shared_ptr<const WidgetDefinition> definition;
     QString extensionName; // shown in the gallery
+
+    // The widget's own name, else its extension's.
+    [[nodiscard]] QString shownName() const
+    {
+        const QString own = definition->displayName();
+        return own.isEmpty() ? extensionName : own;
+    }
 };
 
 // Every widget of the extensions found in the plugin folders. Extensions stay loaded for

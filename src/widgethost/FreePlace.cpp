@@ -40,4 +40,13 @@ QPoint firstFreePlace(const QRect& area, const QSize& size, const QList<QRect>& 
     return area.topLeft() + QPoint(spacing, spacing);
 }
 
+bool isReachable(const QRect& rect, const QList<QRect>& screens, int grip)
+{
+    const QSize needed = rect.size().boundedTo(QSize(grip, grip));
+    return std::any_of(screens.cbegin(), screens.cend(), [&](const QRect& screen) {
+        const QRect shown = screen.intersected(rect);
+        return shown.width() >= needed.width() && shown.height() >= needed.height();
+    });
+}
+
 } // namespace dunmarrow

@@ -13,4 +13,8 @@ namespace dunmarrow {
 [[nodiscard]] QPoint firstFreePlace(const QRect& area, const QSize& size,
                                     const QList<QRect>& occupied, int spacing = 16);
 
+// Whether a widget at rect can still be grabbed: some screen shows a piece of it at least
+// grip pixels wide and high (or all of it, when it is smaller).
+[[nodiscard]] bool isReachable(const QRect& rect, const QList<QRect>& screens, int grip = 48);
+
 } // namespace dunmarrow

@@ -13,11 +13,13 @@ struct HostOptions
 {
     QStringList pluginFolders; // searched in order; the first of a kind wins
     QString configFile;
-    QString screenshotFile; // test aid: grab the screen once the widgets have data, then quit
+    QString screenshotFile;   // test aid: grab the screen once the widgets have data, then quit
+    bool listWidgets = false; // print the plugin folders and the widgets found, then quit
 
     // Plugin folders: those of --plugin-dir and DUNMARROW_WIDGET_PATH (colon-separated)
-    // when given; otherwise the build tree's folder (only for a host run from that tree)
-    // and the installed folder.
+    // when given; otherwise the build tree's folder (only for a host run from that tree),
+    // ../lib/dunmarrow/widgets beside the executable, and the configured installed folder.
+    // An empty or relative folder ends the process with a message on stderr (exit code 2).
     [[nodiscard]] static HostOptions parse(const QCoreApplication& app);
 };
 

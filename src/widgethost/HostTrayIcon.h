@@ -20,6 +20,9 @@ public:
     explicit HostTrayIcon(WidgetHost& host, QObject* parent = nullptr);
     ~HostTrayIcon() override;
 
+    // Whether the desktop had a tray to show the icon in.
+    [[nodiscard]] bool isShown() const { return m_menu != nullptr; }
+
 private:
     QMenu* m_menu = nullptr; // owned; a tray icon does not own its menu
 };

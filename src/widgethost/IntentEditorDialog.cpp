@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -64,6 +65,16 @@ void IntentEditorDialog::addCheckBox(const IntentParameter& parameter, const QVa
         m_form->addRow(description);
     }
     m_controls.insert(parameter.key, box);
+}
+
+void IntentEditorDialog::setSubject(const QString& widgetName)
+{
+    setWindowTitle(tr("Edit %1").arg(widgetName));
+    const QString shown =
+        windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+    // Room for the title bar's buttons beside the text.
+    constexpr int buttonRoom = 140;
+    setMinimumWidth(fontMetrics().horizontalAdvance(shown) + buttonRoom);
 }
 
 IntentValues IntentEditorDialog::values() const

@@ -21,6 +21,10 @@ public:
     IntentEditorDialog(const IntentDescription& intent, const IntentValues& values,
                        QWidget* parent = nullptr);
 
+    // Titles the dialog for the widget it edits, wide enough that the window manager
+    // need not cut the title (it appends the application's name).
+    void setSubject(const QString& widgetName);
+
     // The values as the controls now show them, by parameter key.
     [[nodiscard]] IntentValues values() const;
 

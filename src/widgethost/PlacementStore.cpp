@@ -3,6 +3,7 @@
 
 #include "PrintLine.h"
 
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -47,6 +48,16 @@ void writeWidget(QSettings& settings, const PlacedWidget& widget)
         settings.setValue(QStringLiteral("values/") + it.key(), it.value());
 }
 
+// The number of records to read: the stored array size, but never more than the highest
+// record that exists, so a damaged size cannot make the loop run for hours.
+int readableCount(QSettings& settings, int storedSize)
+{
+    int highest = 0;
+    for (const QString& group : settings.childGroups())
+        highest = std::max(highest, group.toInt()); // array records are numbered from 1
+    return std::min(storedSize, highest);
+}
+
 } // namespace
 
 PlacementStore::PlacementStore(QString filePath) : m_filePath(std::move(filePath)) {}
@@ -61,7 +72,13 @@ QList<PlacedWidget> PlacementStore::load() const
 {
     QSettings settings(m_filePath, QSettings::IniFormat);
     QList<PlacedWidget> widgets;
-    const int count = settings.beginReadArray(arrayKey);
+    QSet<QUuid> ids;
+    const int storedSize = settings.beginReadArray(arrayKey);
+    const int count = readableCount(settings, storedSize);
+    if (count < storedSize)
+        printLine({"The widget list in ", m_filePath.toStdString(), " claims ",
+                   std::to_string(storedSize), " widgets but holds ", std::to_string(count),
+                   "; reading those"});
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
         std::optional<PlacedWidget> widget = readWidget(settings);
@@ -70,6 +87,13 @@ QList<PlacedWidget> PlacementStore::load() const
                        ": its id, kind or size is missing or unknown"});
             continue;
         }
+        if (ids.contains(widget->id)) {
+            // Two windows under one id would move and remove together.
+            widget->id = QUuid::createUuid();
+            printLine({"Widget ", std::to_string(i + 1), " in ", m_filePath.toStdString(),
+                       " repeats an earlier widget's id; it gets a new one"});
+        }
+        ids.insert(widget->id);
         widget->values = readValues(settings);
         widgets.append(*widget);
     }

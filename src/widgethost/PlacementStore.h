@@ -19,7 +19,9 @@ public:
     [[nodiscard]] static QString defaultFilePath();
 
     // The stored widgets; records with no kind, no id or an unknown size print one line
-    // each and are skipped. A missing file gives an empty list.
+    // each and are skipped; a record repeating an earlier id gets a new one (one line). A
+    // stored count beyond the records present is reported once and bounded by them. A
+    // missing file gives an empty list.
     [[nodiscard]] QList<PlacedWidget> load() const;
     // False (after printing one line) when the file could not be written.
     [[nodiscard]] bool save(const QList<PlacedWidget>& widgets) const;

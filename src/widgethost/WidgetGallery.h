@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 
 namespace dunmarrow {
@@ -32,10 +33,18 @@ public:
     [[nodiscard]] QLineEdit* searchField() const { return m_search; }
     [[nodiscard]] QList<WidgetPreview*> previews(const QString& kind) const;
     [[nodiscard]] bool isShown(const QString& kind) const;
+    // The words shown when the search matches nothing; hidden otherwise.
+    [[nodiscard]] QLabel* noMatchLabel() const { return m_noMatch; }
+    // Whether to say that closing the gallery, with no widget placed, quits the host.
+    void setQuitNoteShown(bool shown);
 
 signals:
     void chosen(const QString& kind, WidgetFamily family);
     void droppedAt(const QString& kind, WidgetFamily family, QPoint position);
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* createSection(const InstalledWidget& widget);
@@ -45,6 +54,8 @@ private:
     BackgroundRunner& m_pool;
     std::shared_ptr<ResultInbox> m_inbox;
     QLineEdit* m_search;
+    QLabel* m_noMatch;
+    QLabel* m_quitNote;
     QHash<QString, QWidget*> m_sections;   // by kind
     QHash<QString, QString> m_searchTexts; // by kind
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetHost.h"
 
+#include "FamilyName.h"
 #include "FreePlace.h"
 #include "IntentEditorDialog.h"
 #include "PrintLine.h"
@@ -30,6 +31,7 @@ WidgetHost::~WidgetHost()
 void WidgetHost::start()
 {
     m_placed = m_services.store.load();
+    bringBackUnreachable();
     for (const PlacedWidget& widget : std::as_const(m_placed)) {
         if (m_services.catalog.find(widget.kind)) {
             show(widget);
@@ -53,6 +55,7 @@ QUuid WidgetHost::addWidget(const QString& kind, WidgetFamily family,
     m_placed.append(widget);
     show(widget);
     save();
+    updateQuitNote();
     return widget.id;
 }
 
@@ -65,6 +68,8 @@ void WidgetHost::removeWidget(const QUuid& id)
         shown.controller->deleteLater();
     m_placed.removeIf([&](const PlacedWidget& widget) { return widget.id == id; });
     save();
+    if (m_shown.isEmpty() && !m_trayPresent)
+        showGallery();
 }
 
 void WidgetHost::moveWidget(const QUuid& id, QPoint position)
@@ -98,6 +103,8 @@ void WidgetHost::editWidget(const QUuid& id)
         return;
     auto* dialog = new IntentEditorDialog(installed->definition->intent(), widget->values);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setSubject(
+        tr("%1 (%2)").arg(installed->shownName(), familyDisplayName(widget->family)));
     connect(dialog, &QDialog::accepted, this,
             [this, id, dialog] { setWidgetValues(id, dialog->values()); });
     connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
@@ -115,10 +122,24 @@ void WidgetHost::showGallery()
                 [this](const QString& kind, WidgetFamily family, QPoint position) {
                     addWidget(kind, family, position);
                 });
+        connect(m_gallery, &WidgetGallery::closed, this, &WidgetHost::galleryClosed);
     }
+    updateQuitNote();
     m_gallery->show();
     m_gallery->raise();
     m_gallery->activateWindow();
+}
+
+void WidgetHost::updateQuitNote()
+{
+    if (m_gallery)
+        m_gallery->setQuitNoteShown(m_shown.isEmpty() && !m_trayPresent);
+}
+
+void WidgetHost::galleryClosed()
+{
+    if (m_shown.isEmpty() && !m_trayPresent)
+        emit quitRequested();
 }
 
 WidgetGallery* WidgetHost::gallery() const
@@ -172,12 +193,35 @@ QPoint WidgetHost::freePlace(WidgetFamily family) const
 {
     QList<QRect> occupied;
     for (const PlacedWidget& widget : m_placed) {
-        if (m_shown.contains(widget.id))
+        if (m_services.catalog.find(widget.kind)) // only these are on screen
             occupied.append(QRect(widget.position, widgetFamilySize(widget.family)));
     }
+    // The new widget should not land under the gallery it was picked from.
+    if (m_gallery && m_gallery->isVisible())
+        occupied.append(m_gallery->frameGeometry());
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     return firstFreePlace(area, widgetFamilySize(family), occupied);
+}
+
+void WidgetHost::bringBackUnreachable()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    if (screens.isEmpty())
+        return; // nothing to measure against
+    bool moved = false;
+    for (PlacedWidget& widget : m_placed) {
+        if (isReachable(QRect(widget.position, widgetFamilySize(widget.family)), screens))
+            continue;
+        widget.position = freePlace(widget.family);
+        printLine({"Widget ", widget.id.toString(QUuid::WithoutBraces).toStdString(),
+                   " was off every screen; it is moved back"});
+        moved = true;
+    }
+    if (moved)
+        save();
 }
 
 void WidgetHost::save()

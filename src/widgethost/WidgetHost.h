@@ -38,8 +38,13 @@ public:
     explicit WidgetHost(HostServices services, QObject* parent = nullptr);
     ~WidgetHost() override;
 
-    // Shows the stored widgets; opens the gallery when there are none.
+    // Shows the stored widgets; opens the gallery when there are none. A widget stored
+    // where no screen shows it (a monitor unplugged) is moved to the first free place.
     void start();
+    // Whether the panel shows the host's tray entry. Without it the widgets and the gallery
+    // are the only way back in: removing the last widget opens the gallery, and closing the
+    // gallery with no widget on the desktop asks to quit.
+    void setTrayPresent(bool present) { m_trayPresent = present; }
 
     // Adds a widget with the default configuration at position, or at the first free place
     // from the top-left of the primary screen. Returns its id; null if kind is unknown.
@@ -57,6 +62,10 @@ public:
     [[nodiscard]] WidgetController* controller(const QUuid& id) const;
     [[nodiscard]] WidgetGallery* gallery() const;
 
+signals:
+    // Nothing of the host is left on screen and nothing could bring it back.
+    void quitRequested();
+
 private:
     struct Shown
     {
@@ -68,12 +77,16 @@ private:
     void connectWindow(WidgetWindow* window, const QUuid& id);
     PlacedWidget* find(const QUuid& id);
     QPoint freePlace(WidgetFamily family) const;
+    void bringBackUnreachable();
+    void galleryClosed();
+    void updateQuitNote();
     void save();
 
     HostServices m_services;
     QList<PlacedWidget> m_placed;
     QHash<QUuid, Shown> m_shown;
     QPointer<WidgetGallery> m_gallery;
+    bool m_trayPresent = false;
 };
 
 } // namespace dunmarrow

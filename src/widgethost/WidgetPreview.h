@@ -8,7 +8,8 @@
 
 namespace dunmarrow {
 
-// A scaled-down picture of a widget in one size, for the gallery. A click chooses it;
+// A picture of a widget in one size, for the gallery, drawn at full size so its text reads
+// as it will on the desktop. A click chooses it;
 // a drag that ends outside the gallery places it where it was dropped.
 class WidgetPreview : public QWidget
 {
@@ -16,7 +17,7 @@ class WidgetPreview : public QWidget
     Q_DISABLE_COPY_MOVE(WidgetPreview)
 
 public:
-    static constexpr qreal kScale = 0.5;
+    static constexpr qreal kScale = 1.0;
 
     WidgetPreview(std::shared_ptr<const WidgetDefinition> definition, WidgetFamily family,
                   QWidget* parent = nullptr);

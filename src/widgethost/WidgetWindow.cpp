@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetWindow.h"
 
+#include "RoundedCorners.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,6 +21,7 @@ WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetDefinition> definition, W
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_face);
     setFixedSize(widgetFamilySize(family));
+    cutRoundedCornersWithoutCompositor(*this, WidgetFace::kCornerRadius);
 }
 
 QMenu* WidgetWindow::createContextMenu()

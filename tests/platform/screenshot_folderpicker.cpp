@@ -2,6 +2,7 @@
 // Renders the folder chooser as the user meets it to OUTPUT/folderpicker.png.
 //   screenshot_folderpicker OUTPUT
 #include "DialogFolderPicker.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    installTranslations(app);
     if (argc < 2) {
         std::fprintf(stderr, "usage: screenshot_folderpicker OUTPUT\n");
         return 2;
@@ -26,7 +28,6 @@ int main(int argc, char** argv)
             return;
         poll.stop();
         dialog->setDirectory(QDir::rootPath());
-        dialog->resize(760, 460);
         QTimer::singleShot(300, dialog, [&, dialog] {
             saved = dialog->grab().save(file);
             dialog->reject();

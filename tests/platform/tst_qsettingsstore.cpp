@@ -4,10 +4,51 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Standard error of this process, caught in a file while the object lives.
+class CapturedStderr
+{
+public:
+    CapturedStderr() : m_saved(::dup(STDERR_FILENO))
+    {
+        m_file.open();
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~CapturedStderr() { restore(); }
+    Q_DISABLE_COPY_MOVE(CapturedStderr)
+
+    QString text()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved;
+};
+
+} // namespace
 
 // Runs against a private configuration folder: XDG_CONFIG_HOME is set before the first
 // settings access of the process, which is when QSettings takes its paths.
@@ -107,6 +148,38 @@ private slots:
         store.setFlag(QStringLiteral("showPercentFull"), false);
         QCOMPARE(store.lastWriteError(), QString());
         QCOMPARE(store.flag(QStringLiteral("showPercentFull"), true), false);
+    }
+
+    void damagedFileIsReportedOnceAndKept()
+    {
+        const QByteArray damaged = "\x93\x01\xc3(random\xff bytes\n"_ba;
+        writeByHand(damaged);
+        CapturedStderr err;
+        QSettingsStore store;
+        (void)store.flag(QStringLiteral("showVolumesPanel"), true);
+        (void)store.bytes(QStringLiteral("savedFolderBookmark"));
+        const QString said = err.text();
+        QCOMPARE(said.count(u'\n'), 1);
+        QVERIFY2(said.contains(filePath() + " could not be read; the default settings are used"),
+                 qPrintable(said));
+        store.setFlag(QStringLiteral("showPercentFull"), true);
+        QFile copy(filePath() + QStringLiteral(".damaged"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), damaged);
+        QCOMPARE(store.flag(QStringLiteral("showPercentFull"), false), true);
+    }
+
+    void fifoInPlaceOfTheFileDoesNotBlock()
+    {
+        QDir().mkpath(folderPath());
+        QCOMPARE(::mkfifo(QFile::encodeName(filePath()).constData(), 0600), 0);
+        CapturedStderr err;
+        QSettingsStore store;
+        QCOMPARE(store.flag(QStringLiteral("showVolumesPanel"), true), true);
+        QVERIFY(err.text().contains("is not a regular file"));
+        store.setFlag(QStringLiteral("showVolumesPanel"), false);
+        QVERIFY(QFileInfo(filePath()).isFile());
+        QCOMPARE(store.flag(QStringLiteral("showVolumesPanel"), true), false);
     }
 
     void failedWriteIsReported()

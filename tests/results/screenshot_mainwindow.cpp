@@ -8,6 +8,7 @@
 #include "FolderItemModel.h"
 #include "FolderView.h"
 #include "ResultFaceView.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,6 +78,7 @@ bool waitUntil(const std::function<bool()>& done)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    installTranslations(app);
     if (argc != 2) {
         std::fprintf(stderr, "usage: screenshot_mainwindow OUTPUT_FOLDER\n");
         return 2;
@@ -114,5 +116,13 @@ int main(int argc, char** argv)
         {"Data", FolderVolumeFigures::FreeSpace{"Data", 400'000'000'000, 500'000'000'000}});
     QTest::qWait(200);
     ok = ok && save(view, out, "mainwindow-result-no-volumes.png");
+
+    // A long path at the smallest window size: shortened in the middle, the size kept.
+    harness.appData.setShowVolumesPanel(true);
+    harness.appData.setSelectedDirectory(QUrl::fromLocalFile(
+        QStringLiteral("/home/alex/Projects/2026/customer-archive/exports/photographs/raw")));
+    view.resize(750, 475);
+    QTest::qWait(200);
+    ok = ok && save(view, out, "mainwindow-result-long-path.png");
     return ok ? 0 : 1;
 }

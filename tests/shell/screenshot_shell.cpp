@@ -7,6 +7,7 @@
 #include "HelpView.h"
 #include "MemorySettingsStore.h"
 #include "SettingsView.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,6 +59,7 @@ bool saveHelp(const QDir& folder)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    installTranslations(app);
     if (argc != 2) {
         QTextStream(stderr) << "usage: screenshot_shell OUTPUT_FOLDER\n";
         return 2;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AppData.h"
 #include "CommandLine.h"
+#include "FileUrl.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestCommandLine : public QObject
 {
@@ -16,6 +19,7 @@ private slots:
     void folderArgument();
     void noArgumentMeansNoFolder();
     void secondFolderIsRefused();
+    void folderNotInUtf8KeepsItsBytes();
     void textOnlyRequests_data();
     void textOnlyRequests();
 
@@ -66,6 +70,7 @@ void TestCommandLine::folderArgument()
         QVERIFY(request.problem.startsWith(QStringLiteral("dunmarrow: ")));
         QVERIFY(request.problem.contains(u'"' + argument + u'"'));
         QVERIFY(!request.problem.contains(u'\n'));
+        QVERIFY(request.missingFolderMessage.contains(argument));
     } else {
         QVERIFY(request.folder);
         QCOMPARE(*request.folder, QUrl::fromLocalFile(expectedPath));
@@ -78,6 +83,18 @@ void TestCommandLine::noArgumentMeansNoFolder()
     const CommandLineRequest request = parseCommandLine({QStringLiteral("dunmarrow")});
     QVERIFY(!request.folder);
     QVERIFY(request.problem.isEmpty());
+}
+
+void TestCommandLine::folderNotInUtf8KeepsItsBytes()
+{
+    const QByteArray name = "caf\xe9 \xff"; // Latin-1, not UTF-8
+    const QByteArray root = QFile::encodeName(QDir(m_dir.path()).canonicalPath());
+    QVERIFY(::mkdir((root + '/' + name).constData(), 0700) == 0);
+    const CommandLineRequest request = parseCommandLine(
+        {QStringLiteral("dunmarrow"), QString::fromLocal8Bit(name)}, {"dunmarrow", name});
+    QVERIFY2(request.folder, qPrintable(request.problem));
+    QCOMPARE(QByteArray::fromStdString(pathFromFileUrl(*request.folder)), root + '/' + name);
+    QCOMPARE(fileUrlFromPath(pathFromFileUrl(*request.folder)), *request.folder);
 }
 
 void TestCommandLine::secondFolderIsRefused()

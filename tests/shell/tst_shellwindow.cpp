@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -45,6 +46,8 @@ private slots:
     void shortcutsReachOnlyTheButtonOnScreen();
     void helpWindowIsSingle();
     void settingsWindowIsSingle();
+    void secondaryWindowsSitOverTheMainWindowAndCloseByKey_data();
+    void secondaryWindowsSitOverTheMainWindowAndCloseByKey();
     void developerWebsiteOpensConfiguredAddress();
     void storedDisplaySettingsReachAppDataWhenWindowOpens_data();
     void storedDisplaySettingsReachAppDataWhenWindowOpens();
@@ -180,6 +183,35 @@ void TestShellWindow::settingsWindowIsSingle()
     QVERIFY(settings);
     QCOMPARE(settings->size(), QSize(300, 200));
     QCOMPARE(visibleTopLevels(QStringLiteral("SettingsView")).size(), 1);
+}
+
+void TestShellWindow::secondaryWindowsSitOverTheMainWindowAndCloseByKey_data()
+{
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<QKeySequence>("closeKey");
+    QTest::newRow("help, Escape") << true << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("help, Ctrl+W") << true << QKeySequence(Qt::CTRL | Qt::Key_W);
+    QTest::newRow("settings, Escape") << false << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("settings, Ctrl+W") << false << QKeySequence(Qt::CTRL | Qt::Key_W);
+}
+
+void TestShellWindow::secondaryWindowsSitOverTheMainWindowAndCloseByKey()
+{
+    QFETCH(bool, help);
+    QFETCH(QKeySequence, closeKey);
+    ShellFixture shell;
+    MainWindow* window = shell.app->openMainWindow();
+    activate(window);
+    if (help)
+        QTest::keyClick(window, Qt::Key_F1); // beside Ctrl+P
+    else
+        shell.app->openSettings();
+    QPointer<QWidget> secondary = help ? shell.app->helpWindow() : shell.app->settingsWindow();
+    QVERIFY(secondary);
+    QVERIFY(window->frameGeometry().contains(secondary->frameGeometry().center()));
+    activate(secondary);
+    QTest::keySequence(secondary, closeKey);
+    QTRY_VERIFY(!secondary);
 }
 
 void TestShellWindow::developerWebsiteOpensConfiguredAddress()

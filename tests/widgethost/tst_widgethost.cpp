@@ -2,6 +2,7 @@
 #include "CapturedStdout.h"
 #include "ExtensionCatalog.h"
 #include "FreePlace.h"
+#include "HostInstance.h"
 #include "IntentEditorDialog.h"
 #include "PlacementStore.h"
 #include "WidgetController.h"
@@ -10,12 +11,14 @@
 #include "WidgetPreview.h"
 #include "WidgetWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -208,7 +211,7 @@ private slots:
         fixture.host->showGallery();
         WidgetPreview* medium = fixture.host->gallery()->previews(otherKind).at(1);
         QCOMPARE(medium->family(), WidgetFamily::systemMedium);
-        QCOMPARE(medium->size(), QSize(182, 85));
+        QCOMPARE(medium->size(), QSize(364, 170));
         const QImage before = medium->picture().toImage();
         QTRY_VERIFY(medium->picture().toImage() != before);
     }
@@ -218,6 +221,7 @@ private slots:
         QTemporaryDir dir;
         HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
         fixture.host->showGallery();
+        fixture.host->gallery()->hide(); // the gallery's own place is tried below
         const auto previews = fixture.host->gallery()->previews(testKind);
         QTest::mouseClick(previews.at(0), Qt::LeftButton);
         QTest::mouseClick(previews.at(2), Qt::LeftButton);
@@ -291,6 +295,162 @@ private slots:
 
         fixture.host->addWidget(otherKind, WidgetFamily::systemSmall);
         QCOMPARE(PlacementStore(file).load().first().kind, "Gone_Widget");
+    }
+
+    void hostileStoreIsReadSafely_data()
+    {
+        QTest::addColumn<QString>("contents");
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<QString>("line");
+        const QString record = QStringLiteral("%1\\id=%2\n%1\\kind=Test_Widget\n"
+                                              "%1\\family=systemSmall\n%1\\x=10\n%1\\y=10\n");
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QTest::newRow("huge count") << "[widgets]\nsize=2000000000\n" + record.arg("1", id) << 1
+                                    << "claims 2000000000 widgets but holds 1; reading those";
+        QTest::newRow("repeated id")
+            << "[widgets]\nsize=2\n" + record.arg("1", id) + record.arg("2", id) << 2
+            << "repeats an earlier widget's id; it gets a new one";
+    }
+
+    void hostileStoreIsReadSafely()
+    {
+        QFETCH(QString, contents);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents.toUtf8());
+        file.close();
+        auto out = std::make_unique<CapturedStdout>();
+        const QList<PlacedWidget> widgets = PlacementStore(file.fileName()).load();
+        const QStringList lines = printedLines(*out);
+        out.reset();
+        QFETCH(int, loaded);
+        QCOMPARE(int(widgets.size()), loaded);
+        if (loaded == 2)
+            QVERIFY(widgets[0].id != widgets[1].id);
+        QCOMPARE(lines.size(), 1);
+        QFETCH(QString, line);
+        QVERIFY2(lines.first().endsWith(line), qPrintable(lines.first()));
+    }
+
+    void offScreenWidgetComesBack()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("WidgetHost.conf"));
+        const QUuid lost = QUuid::createUuid();
+        QVERIFY(PlacementStore(file).save(
+            {{QUuid::createUuid(), testKind, WidgetFamily::systemSmall, {300, 10}, {}},
+             {lost, testKind, WidgetFamily::systemSmall, {-5000, 40000}, {}}}));
+        auto out = std::make_unique<CapturedStdout>();
+        HostFixture fixture(file);
+        fixture.host->start();
+        const QStringList lines = printedLines(*out);
+        out.reset();
+        const QPoint origin = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+        QCOMPARE(fixture.host->window(lost)->pos(), origin + QPoint(16, 16));
+        QCOMPARE(PlacementStore(file).load().at(1).position, origin + QPoint(16, 16));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().endsWith("was off every screen; it is moved back"));
+    }
+
+    void lastWidgetRemovedWithoutTrayOffersTheGalleryOrQuits_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("no tray") << false;
+        QTest::newRow("tray") << true;
+    }
+
+    void lastWidgetRemovedWithoutTrayOffersTheGalleryOrQuits()
+    {
+        QFETCH(bool, tray);
+        QTemporaryDir dir;
+        HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        fixture.host->setTrayPresent(tray);
+        fixture.host->start();
+        fixture.host->gallery()->close();
+        const QUuid id = fixture.host->addWidget(testKind, WidgetFamily::systemSmall);
+        QSignalSpy quit(fixture.host.get(), &WidgetHost::quitRequested);
+        fixture.host->removeWidget(id);
+        WidgetGallery* gallery = fixture.host->gallery();
+        QCOMPARE(bool(gallery && gallery->isVisible()), !tray);
+        if (tray)
+            return;
+        const auto note = gallery->findChildren<QLabel*>();
+        QVERIFY(std::any_of(note.cbegin(), note.cend(), [](const QLabel* label) {
+            return label->isVisible() && label->text().contains("quits Dunmarrow Widgets");
+        }));
+        auto* escape = gallery->findChild<QShortcut*>();
+        QVERIFY(escape && escape->key() == QKeySequence(Qt::Key_Escape));
+        emit escape->activated(); // offscreen windows cannot be made active for a key press
+        QCOMPARE(quit.size(), 1);
+    }
+
+    void galleryClosedWithWidgetsLeftKeepsTheHost()
+    {
+        QTemporaryDir dir;
+        HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        fixture.host->start();
+        fixture.host->addWidget(testKind, WidgetFamily::systemSmall);
+        QSignalSpy quit(fixture.host.get(), &WidgetHost::quitRequested);
+        fixture.host->gallery()->close();
+        QCOMPARE(quit.size(), 0);
+    }
+
+    void addedWidgetAvoidsTheGallery()
+    {
+        QTemporaryDir dir;
+        HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        fixture.host->showGallery();
+        WidgetGallery* gallery = fixture.host->gallery();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        gallery->setGeometry(QRect(area.topLeft() + QPoint(20, 20), QSize(300, 300)));
+        const QUuid id = fixture.host->addWidget(testKind, WidgetFamily::systemSmall);
+        QVERIFY(!fixture.host->window(id)->frameGeometry().intersects(gallery->frameGeometry()));
+    }
+
+    void searchWithoutMatchesSaysSo()
+    {
+        QTemporaryDir dir;
+        HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        fixture.host->showGallery();
+        WidgetGallery* gallery = fixture.host->gallery();
+        QVERIFY(gallery->windowTitle() == "Add Widgets");
+        gallery->searchField()->setText(QStringLiteral("zebra"));
+        QVERIFY(gallery->noMatchLabel()->isVisible());
+        QCOMPARE(gallery->noMatchLabel()->text(), "No widget matches \u201czebra\u201d.");
+        gallery->searchField()->clear();
+        QVERIFY(!gallery->noMatchLabel()->isVisible());
+    }
+
+    void editDialogNamesTheWidget()
+    {
+        QTemporaryDir dir;
+        HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        const QUuid id = fixture.host->addWidget(testKind, WidgetFamily::systemMedium);
+        fixture.host->editWidget(id);
+        auto* dialog = qobject_cast<IntentEditorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QVERIFY2(dialog->windowTitle().startsWith("Edit ") &&
+                     dialog->windowTitle().endsWith(" (Medium)"),
+                 qPrintable(dialog->windowTitle()));
+        QVERIFY(dialog->minimumWidth() >
+                dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()));
+        dialog->reject();
+    }
+
+    void secondStartBringsTheGalleryForward()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("WidgetHost.conf"));
+        HostInstance first(file);
+        QVERIFY(first.claim());
+        QSignalSpy asked(&first, &HostInstance::galleryRequested);
+        HostInstance second(file);
+        QVERIFY(!second.claim());
+        QTRY_COMPARE(asked.size(), 1);
+
+        HostInstance elsewhere(dir.filePath(QStringLiteral("Other.conf")));
+        QVERIFY(elsewhere.claim());
     }
 };
 

@@ -1,21 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QSettingsStore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTextStream>
 
 namespace {
 
 constexpr auto kOrganisation = "Dunmarrow";
 constexpr auto kApplication = "Dunmarrow";
 
-// The stored value, or an invalid QVariant when the key is missing or the file damaged.
-QVariant storedValue(const QString& key)
+// Random bytes mostly parse as some INI text, so the bytes themselves are looked at too.
+bool looksDamaged(const QString& path)
 {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation,
-                             kApplication);
-    if (settings.status() != QSettings::NoError)
-        return {};
-    return settings.value(key);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // unreadable: QSettings reports it as an access error
+    constexpr qint64 enough = 1 << 20;
+    const QByteArray bytes = file.read(enough);
+    if (bytes.contains('\0'))
+        return true;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(decoder(bytes));
+    return decoder.hasError();
 }
 
 std::optional<bool> parseFlag(const QVariant& value)
@@ -31,6 +41,51 @@ std::optional<bool> parseFlag(const QVariant& value)
 }
 
 } // namespace
+
+QSettingsStore::QSettingsStore()
+    // Where QSettings keeps NativeFormat/UserScope on Linux; named here so the file can be
+    // looked at before QSettings opens it.
+    : m_filePath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                 QStringLiteral("/%1/%2.conf")
+                     .arg(QLatin1String(kOrganisation), QLatin1String(kApplication)))
+{
+}
+
+QSettingsStore::FileHealth QSettingsStore::health() const
+{
+    if (m_health)
+        return *m_health;
+    const QFileInfo info(m_filePath);
+    m_health = FileHealth::sound;
+    if (info.exists() && !info.isFile())
+        m_health = FileHealth::notAFile;
+    else if (info.exists() &&
+             (looksDamaged(m_filePath) ||
+              QSettings(m_filePath, QSettings::IniFormat).status() == QSettings::FormatError))
+        m_health = FileHealth::damaged;
+    if (*m_health == FileHealth::notAFile)
+        QTextStream(stderr) << "The settings file " << m_filePath
+                            << " is not a regular file; the default settings are used, and "
+                               "saving a setting replaces it\n";
+    else if (*m_health == FileHealth::damaged)
+        QTextStream(stderr) << "The settings file " << m_filePath
+                            << " could not be read; the default settings are used, and a copy "
+                               "is kept as "
+                            << m_filePath << ".damaged\n";
+    return *m_health;
+}
+
+// The stored value, or an invalid QVariant when the key is missing or the file damaged.
+QVariant QSettingsStore::storedValue(const QString& key) const
+{
+    if (health() != FileHealth::sound)
+        return {};
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation,
+                             kApplication);
+    if (settings.status() != QSettings::NoError)
+        return {};
+    return settings.value(key);
+}
 
 bool QSettingsStore::flag(const QString& key, bool defaultValue) const
 {
@@ -58,8 +113,27 @@ void QSettingsStore::setBytes(const QString& key, const QByteArray& value)
     write(key, value);
 }
 
+// Moves the damaged file (or what stands in its place) out of the way, so the write
+// starts afresh rather than merging into it.
+void QSettingsStore::setAsideDamagedFile()
+{
+    const FileHealth found = health();
+    if (found == FileHealth::sound)
+        return;
+    m_health = FileHealth::sound; // from now on the file is the one written here
+    if (found == FileHealth::notAFile) {
+        QFile::remove(m_filePath); // a FIFO or the like holds nothing to keep
+        return;
+    }
+    const QString copy = m_filePath + QStringLiteral(".damaged");
+    QFile::remove(copy);
+    if (!QFile::rename(m_filePath, copy))
+        QTextStream(stderr) << "Could not keep a copy of " << m_filePath << " as " << copy << '\n';
+}
+
 void QSettingsStore::write(const QString& key, const QVariant& value)
 {
+    setAsideDamagedFile();
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication);
     settings.setValue(key, value);
     settings.sync();

@@ -13,4 +13,10 @@ class FolderPicker
 public:
     virtual ~FolderPicker() = default;
     [[nodiscard]] virtual std::optional<QUrl> chooseFolder() = 0;
+
+    // Where the next panel opens; an empty URL means the home folder.
+    void setStartFolder(const QUrl& folder) { m_startFolder = folder; }
+
+protected:
+    QUrl m_startFolder;
 };

@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# cmake -DMANIFEST=file -P CheckManifest.cmake: the Flatpak manifest parses and grants the
+# sandbox exactly the file access the application asks for: the home folder read-only;
+# downloads, pictures, music and videos read-write. (Building it needs the Flatpak runtimes,
+# which this check does without.)
+file(READ "${MANIFEST}" manifest)
+string(JSON id GET "${manifest}" id)
+if(NOT id STREQUAL "org.dunmarrow.Dunmarrow")
+    message(FATAL_ERROR "Manifest id is ${id}")
+endif()
+string(JSON count LENGTH "${manifest}" finish-args)
+set(granted)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+    string(JSON arg GET "${manifest}" finish-args ${i})
+    if(arg MATCHES "^--filesystem=")
+        list(APPEND granted "${arg}")
+    endif()
+endforeach()
+list(SORT granted)
+set(wanted --filesystem=home:ro --filesystem=xdg-download --filesystem=xdg-music
+    --filesystem=xdg-pictures --filesystem=xdg-videos)
+if(NOT granted STREQUAL wanted)
+    message(FATAL_ERROR "File access granted: ${granted}; wanted: ${wanted}")
+endif()
+string(JSON command GET "${manifest}" command)
+if(NOT command STREQUAL "dunmarrow")
+    message(FATAL_ERROR "Manifest runs ${command}")
+endif()
+message(STATUS "Flatpak manifest grants: ${granted}")

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Ends the event loop cleanly on SIGTERM, SIGINT and SIGHUP, so destructors run and the
+// printed lines are flushed, and ignores SIGPIPE, so a reader of standard output that goes
+// away ends the printing rather than the program. The handler only writes to a pipe; the
+// quit happens on the thread of this object. One per process.
+class QuitOnSignals : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(QuitOnSignals)
+
+public:
+    explicit QuitOnSignals(QObject* parent = nullptr);
+    ~QuitOnSignals() override;
+
+private:
+    int m_fds[2] = {-1, -1};
+    QSocketNotifier* m_notifier = nullptr;
+};

@@ -1,0 +1,615 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>CapacityGaugeView</name>
+    <message>
+        <location filename="../src/common/CapacityGaugeView.cpp" line="33" />
+        <source>No percentage</source>
+        <translation>Kein Prozentwert</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <location filename="../src/shell/CommandLine.cpp" line="65" />
+        <source>Shows what takes up the space on your disks.</source>
+        <translation>Zeigt, was den Platz auf Ihren Datenträgern belegt.</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/CommandLine.cpp" line="70" />
+        <source>The folder to select and scan at once.</source>
+        <translation>Der Ordner, der sofort ausgewählt und gescannt wird.</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/CommandLine.cpp" line="77" />
+        <source>dunmarrow: give at most one folder; starting without one.</source>
+        <translation>dunmarrow: Geben Sie höchstens einen Ordner an; Start ohne Ordner.</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/CommandLine.cpp" line="82" />
+        <source>dunmarrow: "%1" is not an existing folder; starting without it.</source>
+        <translation>dunmarrow: „%1“ ist kein vorhandener Ordner; Start ohne ihn.</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/CommandLine.cpp" line="87" />
+        <source>“%1”, given on the command line, is not an existing folder. Choose a folder to scan instead.</source>
+        <translation>„%1“, auf der Befehlszeile angegeben, ist kein vorhandener Ordner. Wählen Sie stattdessen einen Ordner zum Scannen.</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigurationAppIntent</name>
+    <message>
+        <location filename="../src/widget/ConfigurationAppIntent.cpp" line="12" />
+        <source>Update Interval (minutes)</source>
+        <translation>Aktualisierungsintervall (Minuten)</translation>
+    </message>
+    <message>
+        <location filename="../src/widget/ConfigurationAppIntent.cpp" line="21" />
+        <source>Show Percent Full</source>
+        <translation>Prozent belegt anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../src/widget/ConfigurationAppIntent.cpp" line="22" />
+        <source>Unchecked, values in the gauge will display the percentage of free space. Checked, it will display the percentage of used space.</source>
+        <translation>Nicht angehakt zeigt die Anzeige den Anteil des freien Speicherplatzes in Prozent. Angehakt zeigt sie den Anteil des belegten Speicherplatzes.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogFolderPicker</name>
+    <message>
+        <location filename="../src/platform/gui/DialogFolderPicker.cpp" line="12" />
+        <source>Choose a Folder to Scan</source>
+        <translation>Ordner zum Scannen wählen</translation>
+    </message>
+</context>
+<context>
+    <name>Dunmarrow_WidgetEntryView</name>
+    <message>
+        <location filename="../src/widget/Dunmarrow_WidgetEntryView.cpp" line="38" />
+        <source>PERCENT FULL</source>
+        <translation>PROZENT BELEGT</translation>
+    </message>
+    <message>
+        <location filename="../src/widget/Dunmarrow_WidgetEntryView.cpp" line="38" />
+        <source>PERCENT FREE</source>
+        <translation>PROZENT FREI</translation>
+    </message>
+</context>
+<context>
+    <name>EmptyFaceView</name>
+    <message>
+        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="41" />
+        <source>Select Folder</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="44" />
+        <source>Begin</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="64" />
+        <source>Scanning file sizes...</source>
+        <translation>Dateigrößen werden gescannt …</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="65" />
+        <source>Select folder and click Begin</source>
+        <translation>Ordner auswählen und auf „Starten“ klicken</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="85" />
+        <source>Current Directory: %1</source>
+        <translation>Aktueller Ordner: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="85" />
+        <source>Selected Folder: %1</source>
+        <translation>Ausgewählter Ordner: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FreeSpaceLineView</name>
+    <message>
+        <location filename="../src/mainwindow/FreeSpaceLineView.cpp" line="53" />
+        <source>Free space on selected volume [%1]: %2 / %3</source>
+        <translation>Freier Speicher auf dem ausgewählten Volume [%1]: %2 / %3</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/FreeSpaceLineView.cpp" line="60" />
+        <source>%1% free</source>
+        <extracomment>%1 is a whole number of percent</extracomment>
+        <translation>%1 % frei</translation>
+    </message>
+</context>
+<context>
+    <name>HelpArticle</name>
+    <message>
+        <location filename="../src/shell/HelpArticle.cpp" line="10" />
+        <source>Dunmarrow helps you keep track of the space on your disks. It scans the contents of a folder you choose and shows the size of every folder and file in it, so you can see what takes up the space. It also shows the percentage of space used on each mounted volume, such as hard drives and external drives.
+
+How to Use
+
+1.    Select a Folder to Scan:
+    •    Click the “Select Folder” button on the main screen.
+    •    A dialog opens in which you choose a folder.
+    •    The path of the chosen folder is then shown on the main screen.
+
+2.    Begin the Scan:
+    •    Click the “Begin” button.
+    •    All files and subfolders inside the folder are scanned and the size of each is calculated.
+    •    The sizes are shown with a bar that represents each size as a percentage.
+
+3.    Viewing Results:
+    •    After the scan, a detailed list of the names of the scanned items and their sizes is shown.
+    •    The results are sorted by name or by size, as chosen in the “Sort By” dropdown.
+    •    The bar of each item shows its share of the total size of the selected folder.
+
+4.    Volume Information:
+    •    Gauges at the top of the screen show the percent full of all mounted volumes.
+    •    Each volume is listed with its total capacity and its free space.
+
+5.    Rescan or Select New Folder:
+    •    The “Rescan Current Folder” button refreshes the results when the contents of the folder have changed.
+    •    The “Select New Folder” button lets you choose another folder, after which the process repeats.</source>
+        <translation>Dunmarrow hilft Ihnen, den Überblick über den Platz auf Ihren Datenträgern zu behalten. Es scannt den Inhalt eines Ordners Ihrer Wahl und zeigt die Größe jedes Ordners und jeder Datei darin, damit Sie sehen, was den Platz belegt. Außerdem zeigt es, wie viel Prozent jedes eingehängten Volumes belegt sind, etwa von Festplatten und externen Laufwerken.
+
+So geht es
+
+1.    Ordner zum Scannen auswählen:
+    •    Klicken Sie im Hauptfenster auf „Ordner auswählen“.
+    •    Es öffnet sich ein Dialog, in dem Sie einen Ordner wählen.
+    •    Der Pfad des gewählten Ordners wird dann im Hauptfenster angezeigt.
+
+2.    Scan starten:
+    •    Klicken Sie auf „Starten“.
+    •    Alle Dateien und Unterordner im Ordner werden gescannt und ihre Größen berechnet.
+    •    Jede Größe wird mit einem Balken gezeigt, der ihren Anteil in Prozent darstellt.
+
+3.    Ergebnisse ansehen:
+    •    Nach dem Scan wird eine ausführliche Liste mit den Namen der gescannten Einträge und ihren Größen angezeigt.
+    •    Die Ergebnisse sind nach Name oder Größe sortiert, wie in der Auswahl „Sortieren nach“ eingestellt.
+    •    Der Balken jedes Eintrags zeigt seinen Anteil an der Gesamtgröße des ausgewählten Ordners.
+
+4.    Informationen zu den Volumes:
+    •    Anzeigen oben im Fenster zeigen, wie viel Prozent aller eingehängten Volumes belegt sind.
+    •    Zu jedem Volume werden seine Gesamtkapazität und sein freier Speicher angegeben.
+
+5.    Neu scannen oder neuen Ordner auswählen:
+    •    „Aktuellen Ordner neu scannen“ aktualisiert die Ergebnisse, wenn sich der Inhalt des Ordners geändert hat.
+    •    Mit „Neuen Ordner auswählen“ wählen Sie einen anderen Ordner; danach beginnt der Ablauf von vorn.</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/HelpArticle.cpp" line="37" />
+        <source>Toggling the "Show Volumes Info Panel" checkbox under the "App Settings" tab shows the volume info panel at the top of the scan results screen when it is checked, and hides it when it is unchecked.
+
+When that panel is shown, toggling the "Show Percent Full" checkbox under the "Info Panel" tab makes the gauges show the percentage of space used when it is checked, and the percentage of free space when it is unchecked.</source>
+        <translation>Ist das Kästchen „Infobereich der Volumes anzeigen“ auf der Seite „App-Einstellungen“ angehakt, erscheint der Infobereich der Volumes oben im Ergebnisfenster; ist es nicht angehakt, wird er ausgeblendet.
+
+Wenn dieser Bereich angezeigt wird, bestimmt das Kästchen „Prozent belegt anzeigen“ auf der Seite „Infobereich“, ob die Anzeigen den belegten Speicher in Prozent zeigen (angehakt) oder den freien Speicher in Prozent (nicht angehakt).</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/HelpArticle.cpp" line="41" />
+        <source>1. What does the app do?
+
+It scans a folder you choose and shows the size of every file and subfolder in it. It also shows the overall percentage of disk space used on all mounted volumes.
+
+2. How do I select a folder to scan?
+
+Click the “Select Folder” button on the main screen and choose a folder in the dialog. Its path is then shown on the main screen.
+
+3. What does the percentage gauge represent?
+
+It shows the storage used on each mounted volume, internal or external drives alike. Each gauge shows the percentage used together with the free space available.
+
+4. Can I sort the results?
+
+Yes. Sort them by name or by size with the “Sort By” dropdown in the main window.
+
+5. How can I view updated results after modifying the contents of a folder?
+
+Click the “Rescan Current Folder” button.
+
+6. What does the progress bar next to each folder/file represent?
+
+It shows the share of the total size of the selected folder that the item occupies.
+
+7. How can I see storage usage as a percentage for mounted volumes?
+
+Make sure the “Show Percent Full” checkbox is selected in the “Info Panel” settings.
+
+8. Can I scan a different folder?
+
+Yes. Click the “Select New Folder” button and choose another folder; its scan starts as soon as you confirm it. A folder that is selected but not scanned yet is scanned with “Begin”.
+
+9. What does the “Show Volumes Info Panel” setting do?
+
+When it is enabled, the panel with the details of the mounted volumes is shown at the top of the main window. When it is disabled, the panel is hidden.</source>
+        <translation>1. Was macht die App?
+
+Sie scannt einen Ordner Ihrer Wahl und zeigt die Größe jeder Datei und jedes Unterordners darin. Außerdem zeigt sie, wie viel Prozent des Speichers auf allen eingehängten Volumes belegt sind.
+
+2. Wie wähle ich einen Ordner zum Scannen aus?
+
+Klicken Sie im Hauptfenster auf „Ordner auswählen“ und wählen Sie im Dialog einen Ordner. Sein Pfad wird dann im Hauptfenster angezeigt.
+
+3. Was zeigt die Prozentanzeige?
+
+Sie zeigt den belegten Speicher jedes eingehängten Volumes, ob internes oder externes Laufwerk. Jede Anzeige nennt den belegten Anteil in Prozent zusammen mit dem freien Speicher.
+
+4. Kann ich die Ergebnisse sortieren?
+
+Ja. Sortieren Sie sie im Hauptfenster mit der Auswahl „Sortieren nach“ nach Name oder Größe.
+
+5. Wie sehe ich aktuelle Ergebnisse, nachdem sich der Inhalt eines Ordners geändert hat?
+
+Klicken Sie auf „Aktuellen Ordner neu scannen“.
+
+6. Was zeigt der Balken neben jedem Ordner und jeder Datei?
+
+Er zeigt den Anteil des Eintrags an der Gesamtgröße des ausgewählten Ordners.
+
+7. Wie sehe ich die Belegung der eingehängten Volumes in Prozent?
+
+Haken Sie in den Einstellungen auf der Seite „Infobereich“ das Kästchen „Prozent belegt anzeigen“ an.
+
+8. Kann ich einen anderen Ordner scannen?
+
+Ja. Klicken Sie auf „Neuen Ordner auswählen“ und wählen Sie einen anderen Ordner; sein Scan beginnt, sobald Sie ihn bestätigen. Ein ausgewählter, noch nicht gescannter Ordner wird mit „Starten“ gescannt.
+
+9. Was bewirkt die Einstellung „Infobereich der Volumes anzeigen“?
+
+Ist sie eingeschaltet, erscheint oben im Hauptfenster der Bereich mit den Angaben zu den eingehängten Volumes. Ist sie ausgeschaltet, wird der Bereich ausgeblendet.</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/HelpArticle.cpp" line="77" />
+        <source>To add a widget, right-click a Dunmarrow widget on the desktop, or the icon of the Dunmarrow widget host in the system tray, and choose 'Edit Widgets...'. While no widget is placed, the widget gallery opens by itself when the widget host starts.
+
+Scroll through the list or search for 'Dunmarrow'.
+
+There are three sizes:
+    •    Small: shows the system volume only (the volume the system lists first).
+    •    Medium: shows the system volume and up to 3 more mounted volumes, in the order the system lists them.
+    •    Large: shows the system volume and up to 7 more mounted volumes, in the order the system lists them.
+
+Clicking a widget adds it to the desktop at the first free place, starting from the top left corner of the main screen. Drag it onto the desktop instead to place it wherever you like.</source>
+        <translation>Um ein Widget hinzuzufügen, klicken Sie mit der rechten Maustaste auf ein Dunmarrow-Widget auf dem Schreibtisch oder auf das Symbol des Dunmarrow-Widget-Hosts im Systembereich der Leiste und wählen „Widgets bearbeiten …“. Solange kein Widget platziert ist, öffnet sich die Widget-Galerie beim Start des Widget-Hosts von selbst.
+
+Blättern Sie durch die Liste oder suchen Sie nach „Dunmarrow“.
+
+Es gibt drei Größen:
+    •    Klein: zeigt nur das Systemvolume (das Volume, das das System zuerst aufführt).
+    •    Mittel: zeigt das Systemvolume und bis zu 3 weitere eingehängte Volumes in der Reihenfolge, in der das System sie aufführt.
+    •    Groß: zeigt das Systemvolume und bis zu 7 weitere eingehängte Volumes in der Reihenfolge, in der das System sie aufführt.
+
+Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisch, beginnend in der oberen linken Ecke des Hauptbildschirms. Ziehen Sie es stattdessen auf den Schreibtisch, um es an eine Stelle Ihrer Wahl zu legen.</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/HelpArticle.cpp" line="106" />
+        <source>Overview</source>
+        <translation>Überblick</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/HelpArticle.cpp" line="107" />
+        <source>App Settings</source>
+        <translation>App-Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/HelpArticle.cpp" line="108" />
+        <source>FAQ</source>
+        <translation>Häufige Fragen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/HelpArticle.cpp" line="113" />
+        <source>Adding Widget</source>
+        <translation>Widget hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>HelpListView</name>
+    <message>
+        <location filename="../src/shell/HelpListView.cpp" line="27" />
+        <source>No articles available</source>
+        <translation>Keine Artikel vorhanden</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/HelpListView.cpp" line="49" />
+        <source>App Help</source>
+        <translation>Hilfe zur App</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/HelpListView.cpp" line="50" />
+        <source>Widget Help</source>
+        <translation>Hilfe zu Widgets</translation>
+    </message>
+</context>
+<context>
+    <name>HelpView</name>
+    <message>
+        <location filename="../src/shell/HelpView.cpp" line="19" />
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>HostTrayIcon</name>
+    <message>
+        <location filename="../src/platform/widgethost/HostTrayIcon.cpp" line="35" />
+        <source>Edit Widgets...</source>
+        <translation>Widgets bearbeiten …</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/HostTrayIcon.cpp" line="37" />
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/HostTrayIcon.cpp" line="39" />
+        <source>Dunmarrow widgets</source>
+        <translation>Dunmarrow-Widgets</translation>
+    </message>
+</context>
+<context>
+    <name>InformationPanelView</name>
+    <message>
+        <location filename="../src/mainwindow/InformationPanelView.cpp" line="37" />
+        <source>Select New Folder</source>
+        <translation>Neuen Ordner auswählen</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/InformationPanelView.cpp" line="40" />
+        <source>Rescan Current Folder</source>
+        <translation>Aktuellen Ordner neu scannen</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/InformationPanelView.cpp" line="59" />
+        <source>Selected folder: %1</source>
+        <translation>Ausgewählter Ordner: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/InformationPanelView.cpp" line="71" />
+        <source>Volume of selected folder: %1</source>
+        <translation>Volume des ausgewählten Ordners: %1</translation>
+    </message>
+</context>
+<context>
+    <name>IntentEditorDialog</name>
+    <message>
+        <location filename="../src/platform/widgethost/IntentEditorDialog.cpp" line="70" />
+        <source>Edit %1</source>
+        <translation>%1 bearbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="41" />
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="43" />
+        <source>Select Folder</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="44" />
+        <source>Begin Scan</source>
+        <translation>Scan starten</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="45" />
+        <source>Rescan Selected Folder</source>
+        <translation>Ausgewählten Ordner neu scannen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="51" />
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="58" />
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="59" />
+        <source>Settings...</source>
+        <translation>Einstellungen …</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="67" />
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="68" />
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="70" />
+        <source>Developer Website</source>
+        <translation>Website des Entwicklers</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <location filename="../src/shell/SettingsView.cpp" line="19" />
+        <source>Show Volumes Info Panel</source>
+        <translation>Infobereich der Volumes anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/SettingsView.cpp" line="21" />
+        <source>Show Percent Full</source>
+        <translation>Prozent belegt anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/SettingsView.cpp" line="25" />
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/SettingsView.cpp" line="31" />
+        <source>App Settings</source>
+        <translation>App-Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/SettingsView.cpp" line="32" />
+        <source>Info Panel</source>
+        <translation>Infobereich</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/SettingsView.cpp" line="37" />
+        <source>SHOWING GAUGES AS PERCENT FULL</source>
+        <translation>ANZEIGEN IN PROZENT BELEGT</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/SettingsView.cpp" line="38" />
+        <source>SHOWING GAUGES AS PERCENT FREE</source>
+        <translation>ANZEIGEN IN PROZENT FREI</translation>
+    </message>
+</context>
+<context>
+    <name>SortOrder</name>
+    <message>
+        <location filename="../src/mainwindow/SortPickerView.cpp" line="14" />
+        <source>Name Ascending (A-Z)</source>
+        <translation>Name aufsteigend (A–Z)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/SortPickerView.cpp" line="15" />
+        <source>Name Descending (Z-A)</source>
+        <translation>Name absteigend (Z–A)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/SortPickerView.cpp" line="16" />
+        <source>Size Ascending (Smallest First)</source>
+        <translation>Größe aufsteigend (kleinste zuerst)</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/SortPickerView.cpp" line="17" />
+        <source>Size Descending (Largest First)</source>
+        <translation>Größe absteigend (größte zuerst)</translation>
+    </message>
+</context>
+<context>
+    <name>SortPickerView</name>
+    <message>
+        <location filename="../src/mainwindow/SortPickerView.cpp" line="29" />
+        <source>Sort By</source>
+        <translation>Sortieren nach</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeCellView</name>
+    <message>
+        <location filename="../src/common/VolumeCellView.cpp" line="20" />
+        <source>%1
+%2 free</source>
+        <extracomment>A volume's capacity, then on a line of its own its free space</extracomment>
+        <translation>%1
+%2 frei</translation>
+    </message>
+</context>
+<context>
+    <name>VolumePanelView</name>
+    <message>
+        <location filename="../src/mainwindow/VolumePanelView.cpp" line="27" />
+        <source>Percent full - all mounted volumes</source>
+        <translation>Prozent belegt – alle eingehängten Volumes</translation>
+    </message>
+    <message>
+        <location filename="../src/mainwindow/VolumePanelView.cpp" line="28" />
+        <source>Percent free - all mounted volumes</source>
+        <translation>Prozent frei – alle eingehängten Volumes</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetFamily</name>
+    <message>
+        <location filename="../src/platform/widgethost/FamilyName.cpp" line="10" />
+        <source>Small</source>
+        <translation>Klein</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/FamilyName.cpp" line="12" />
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/FamilyName.cpp" line="14" />
+        <source>Large</source>
+        <translation>Groß</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/FamilyName.cpp" line="16" />
+        <source>Extra Large</source>
+        <translation>Extragroß</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGallery</name>
+    <message>
+        <location filename="../src/platform/widgethost/WidgetGallery.cpp" line="20" />
+        <source>Add Widgets</source>
+        <translation>Widgets hinzufügen</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/WidgetGallery.cpp" line="24" />
+        <source>No widget is on the desktop. Closing this window quits Dunmarrow Widgets; start it again to come back.</source>
+        <translation>Kein Widget liegt auf dem Schreibtisch. Wenn Sie dieses Fenster schließen, wird Dunmarrow Widgets beendet; starten Sie es erneut, um zurückzukehren.</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/WidgetGallery.cpp" line="30" />
+        <source>Search Widgets</source>
+        <translation>Widgets suchen</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/WidgetGallery.cpp" line="39" />
+        <source>No widgets are installed.</source>
+        <translation>Es sind keine Widgets installiert.</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/WidgetGallery.cpp" line="117" />
+        <source>No widget matches “%1”.</source>
+        <translation>Kein Widget passt zu „%1“.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetHost</name>
+    <message>
+        <location filename="../src/platform/widgethost/WidgetHost.cpp" line="105" />
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetWindow</name>
+    <message>
+        <location filename="../src/platform/widgethost/WidgetWindow.cpp" line="28" />
+        <source>Edit Widget...</source>
+        <translation>Widget bearbeiten …</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/WidgetWindow.cpp" line="30" />
+        <source>Remove Widget</source>
+        <translation>Widget entfernen</translation>
+    </message>
+    <message>
+        <location filename="../src/platform/widgethost/WidgetWindow.cpp" line="33" />
+        <source>Edit Widgets...</source>
+        <translation>Widgets bearbeiten …</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <location filename="../src/shell/main.cpp" line="38" />
+        <source>Folder Not Found</source>
+        <translation>Ordner nicht gefunden</translation>
+    </message>
+</context>
+</TS>
