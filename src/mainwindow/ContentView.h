@@ -3,6 +3,7 @@
 
 #include "AppData.h"
 #include "FolderPicker.h"
+#include "FolderTreeEdit.h"
 #include "FolderVolumeFigures.h"
 #include "ScanController.h"
 #include "SettingsStore.h"
@@ -50,6 +51,9 @@ public:
     [[nodiscard]] EmptyFaceView& emptyFace() const { return *m_emptyFace; }
     [[nodiscard]] ResultFaceView& resultFace() const { return *m_resultFace; }
     [[nodiscard]] bool showsResult() const;
+    // Takes the result with one entry less (moved to the trash elsewhere) into the slot
+    // without a rescan: rows stay expanded, sizes and the total follow.
+    void applyRemoval(const TreeRemoval& removal);
 
 signals:
     // After loadSavedFolder ran for a status line that came on screen (tests wait on it).

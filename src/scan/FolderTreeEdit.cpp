@@ -54,6 +54,7 @@ std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
     if (!isChainFromRoot(tree, pathFromRoot) || root + 1 != tree.nodeCount())
         return std::nullopt;
     TreeRemoval result;
+    result.source = &tree;
     result.removed = pathFromRoot.back();
     result.parent = pathFromRoot[pathFromRoot.size() - 2];
     result.removedSize = tree.node(result.removed).size;

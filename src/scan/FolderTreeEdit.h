@@ -17,6 +17,7 @@
 struct TreeRemoval
 {
     std::shared_ptr<const FolderTree> tree; // the edited copy
+    const FolderTree* source = nullptr;     // the tree it was made from (not owned)
     std::uint32_t removed = 0;              // index of the removed entry in the old tree
     std::uint32_t parent = 0;               // its folder, same index in both trees
     std::int64_t removedSize = 0;
