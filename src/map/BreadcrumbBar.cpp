@@ -38,7 +38,11 @@ void BreadcrumbBar::rebuild()
             crumb->setAutoRaise(true);
             crumb->setText(i == 0 ? QFile::decodeName(m_state.pathOf(chain[i]))
                                   : m_state.item(chain[i]).name());
-            crumb->setEnabled(i + 1 < chain.size());
+            if (i + 1 == chain.size()) { // the folder in focus: shown, nothing to go to
+                QFont bold = crumb->font();
+                bold.setBold(true);
+                crumb->setFont(bold);
+            }
             const std::uint32_t node = chain[i];
             connect(crumb, &QToolButton::clicked, this, [this, node] { m_state.setFocus(node); });
             m_row->addWidget(crumb);

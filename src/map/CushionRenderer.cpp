@@ -6,8 +6,10 @@
 
 namespace {
 
-constexpr double kAmbient = 0.19;
-constexpr double kDiffuse = 0.81;
+// Lit a little above the tile's colour at a cushion's top, so that the mid-tone kind
+// colours stay bright where the tiles are flat and only the rims darken.
+constexpr double kAmbient = 0.3;
+constexpr double kDiffuse = 0.95;
 // The light, normalised: from the upper left and mostly from the front.
 const double kLightNorm = std::sqrt(1.0 + 1.0 + 100.0);
 const double kLx = -1.0 / kLightNorm;
