@@ -3,8 +3,8 @@
 
 #include "EmptyFaceView.h"
 #include "FolderItemModel.h"
-#include "FolderView.h"
 #include "FolderSelection.h"
+#include "FolderView.h"
 #include "InformationPanelView.h"
 #include "ResultFaceView.h"
 

@@ -5,6 +5,7 @@
 #include "EmptyFaceView.h"
 #include "FolderItemModel.h"
 #include "FolderSelection.h"
+#include "FolderTreeEdit.h"
 #include "FolderView.h"
 #include "FreeSpaceLineView.h"
 #include "InformationPanelView.h"
@@ -18,9 +19,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include "FolderItemModel.h"
-#include "FolderTreeEdit.h"
-#include "FolderView.h"
 #include <QSignalSpy>
 #include <QTest>
 

@@ -206,12 +206,12 @@ void TestFolderItemModel::removalKeepsExpandedRowsAndShowsNewSizes_data()
     QTest::addColumn<QStringList>("aRows");
     QTest::newRow("first of its block: the expanded sibling moves into its slot")
         << QStringList{"a", "a1"} << QStringList{"b", "a", "c"} << QStringList{"deep"};
-    QTest::newRow("between siblings") << QStringList{"b"} << QStringList{"a", "c"}
-                                      << QStringList{"deep", "a1"};
-    QTest::newRow("last of its block") << QStringList{"c"} << QStringList{"b", "a"}
-                                       << QStringList{"deep", "a1"};
-    QTest::newRow("an expanded folder") << QStringList{"a", "deep"} << QStringList{"b", "c", "a"}
-                                        << QStringList{"a1"};
+    QTest::newRow("between siblings")
+        << QStringList{"b"} << QStringList{"a", "c"} << QStringList{"deep", "a1"};
+    QTest::newRow("last of its block")
+        << QStringList{"c"} << QStringList{"b", "a"} << QStringList{"deep", "a1"};
+    QTest::newRow("an expanded folder")
+        << QStringList{"a", "deep"} << QStringList{"b", "c", "a"} << QStringList{"a1"};
 }
 
 void TestFolderItemModel::removalKeepsExpandedRowsAndShowsNewSizes()
