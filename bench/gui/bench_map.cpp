@@ -13,6 +13,7 @@
 #include "KindColoring.h"
 #include "MapState.h"
 #include "SyntheticTree.h"
+#include "ThreadTiming.h"
 #include "TreemapView.h"
 
 #include <QApplication>
@@ -22,29 +23,13 @@
 
 namespace {
 
-struct Timing
-{
-    double cpuMs = 1e300;
-    double wallMs = 0;
-};
-
-double nowMs(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // Best of `runs`; `prepare` runs untimed before each.
 Timing best(int runs, const std::function<void()>& prepare, const std::function<void()>& action)
 {
     Timing result;
     for (int run = 0; run < runs; ++run) {
         prepare();
-        const double cpu = nowMs(CLOCK_THREAD_CPUTIME_ID);
-        const double wall = nowMs(CLOCK_MONOTONIC);
-        action();
-        const Timing now{nowMs(CLOCK_THREAD_CPUTIME_ID) - cpu, nowMs(CLOCK_MONOTONIC) - wall};
+        const Timing now = timeThread(action);
         if (now.cpuMs < result.cpuMs)
             result = now;
     }

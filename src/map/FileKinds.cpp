@@ -40,7 +40,7 @@ FileKind kindOfMime(const QMimeType& mime)
     if (name.startsWith(u"audio/"))
         return FileKind::Audio;
     if (isOneOf(name,
-                {"application/x-executable", "application/x-sharedlib", "application/x-sharedlib",
+                {"application/x-executable", "application/x-sharedlib",
                  "application/vnd.microsoft.portable-executable", "application/x-msdownload",
                  "application/x-object", "application/x-archive", "application/vnd.appimage"}))
         return FileKind::Executables;
@@ -49,8 +49,8 @@ FileKind kindOfMime(const QMimeType& mime)
                        "application/x-7z-compressed", "application/x-xz", "application/zstd",
                        "application/x-bzip2", "application/x-rar", "application/vnd.rar",
                        "application/x-iso9660-image", "application/vnd.debian.binary-package",
-                       "application/x-rpm", "application/x-compressed-tar",
-                       "application/x-xz-compressed-tar", "application/java-archive"}))
+                       "application/x-rpm", "application/x-xz-compressed-tar",
+                       "application/java-archive"}))
         return FileKind::Archives;
     if (isOneOf(name, {"application/pdf", "application/rtf", "application/epub+zip",
                        "application/postscript", "text/markdown", "text/plain"}) ||

@@ -17,6 +17,15 @@ FixtureEntry home()
                            file("notes.txt", 300), folder("empty", {})});
 }
 
+TreemapView& laidOut(MapFixture& map, const std::shared_ptr<const FolderTree>& tree)
+{
+    map.show(tree, "/home/alex");
+    TreemapView& treemap = map.window->treemap();
+    treemap.resize(800, 500);
+    treemap.ensureLaidOut();
+    return treemap;
+}
+
 } // namespace
 
 class TestMapWindow : public QObject
@@ -65,26 +74,41 @@ private slots:
         QCOMPARE(state.selection(), nodeAt(*tree, {"Videos"})); // where we came from
     }
 
+    void arrowsMoveToTheNeighbour_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("right") << int(Qt::Key_Right);
+        QTest::newRow("down") << int(Qt::Key_Down);
+        QTest::newRow("left") << int(Qt::Key_Left);
+        QTest::newRow("up") << int(Qt::Key_Up);
+    }
+
     void arrowsMoveToTheNeighbour()
     {
+        QFETCH(int, key);
         MapFixture map;
         const auto tree = buildFixtureTree(home());
-        map.show(tree, "/home/alex");
-        TreemapView& treemap = map.window->treemap();
-        treemap.resize(800, 500);
-        treemap.ensureLaidOut();
+        TreemapView& treemap = laidOut(map, tree);
         MapState& state = map.window->state();
-        state.select(nodeAt(*tree, {"Videos"}));
-        const QRectF videos = treemap.tiles()[std::size_t(treemap.tileOf(*state.selection()))].rect;
-        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
-            const std::uint32_t before = *state.selection();
-            QTest::keyClick(&treemap, key);
-            const MapTile& now = treemap.tiles()[std::size_t(treemap.tileOf(*state.selection()))];
-            QCOMPARE(now.depth, 1); // siblings only
-            Q_UNUSED(before);
+        const auto rectOf = [&](std::uint32_t node) {
+            return treemap.tiles()[std::size_t(treemap.tileOf(node))].rect;
+        };
+        // From each top-level tile: the next one lies that way, or there is none.
+        for (const char* name : {"Videos", "Music", "notes.txt"}) {
+            const std::uint32_t from = nodeAt(*tree, {name});
+            state.select(from);
+            QTest::keyClick(&treemap, Qt::Key(key));
+            const std::uint32_t to = *state.selection();
+            QCOMPARE(state.index().parentOf(to), tree->root().index()); // a sibling
+            const QRectF a = rectOf(from), b = rectOf(to);
+            if (to == from)
+                continue;
+            const bool ahead = key == Qt::Key_Right  ? b.left() >= a.right() - 0.5
+                               : key == Qt::Key_Left ? b.right() <= a.left() + 0.5
+                               : key == Qt::Key_Down ? b.top() >= a.bottom() - 0.5
+                                                     : b.bottom() <= a.top() + 0.5;
+            QVERIFY2(ahead, name);
         }
-        QVERIFY(treemap.tiles()[std::size_t(treemap.tileOf(*state.selection()))].rect != QRectF());
-        Q_UNUSED(videos);
     }
 
     void listAndMapShareTheSelection()
@@ -133,10 +157,7 @@ private slots:
     {
         MapFixture map;
         const auto tree = buildFixtureTree(home());
-        map.show(tree, "/home/alex");
-        TreemapView& treemap = map.window->treemap();
-        treemap.resize(800, 500);
-        treemap.ensureLaidOut();
+        TreemapView& treemap = laidOut(map, tree);
         const QString tip = treemap.toolTipFor(treemap.tileOf(nodeAt(*tree, {"Music", "a.flac"})));
         QVERIFY2(tip.contains("/home/alex/Music/a.flac"), qPrintable(tip));
         QVERIFY(tip.contains("900 B"));
