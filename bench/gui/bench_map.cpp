@@ -17,6 +17,7 @@
 #include "TreemapView.h"
 
 #include <QApplication>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -101,7 +102,9 @@ int main(int argc, char** argv)
     AppData appData;
     FolderView rows(appData);
     const FolderItem big = tree->root().child(0); // "big": 100,000 files
+    // Phases of the best run: the tree edit, the map's state, the rows, the map's picture.
     Timing trash;
+    std::array<double, 4> phases{};
     for (int run = 0; run < runs; ++run) {
         state.setResult(nullptr, {});
         state.setResult(tree, "/bench");
@@ -113,20 +116,26 @@ int main(int argc, char** argv)
         rows.expand(rows.folderModel().index(0, 0, top));
         QApplication::processEvents();
         const std::vector<std::uint32_t> chain{tree->root().index(), big.index()};
-        const Timing now = best(
-            1, [] {},
-            [&] {
-                const std::optional<TreeRemoval> removal = removeEntry(*tree, chain);
-                state.applyRemoval(*removal);
-                rows.folderModel().applyRemoval(*removal);
-                appData.setSelectedDirectorySize(removal->tree->root().size());
-                QApplication::processEvents();
-                rows.viewport()->repaint();
-                paintNow(view);
-            });
-        if (now.cpuMs < trash.cpuMs)
-            trash = now;
+        std::optional<TreeRemoval> removal;
+        const Timing edit = timeThread([&] { removal = removeEntry(*tree, chain); });
+        const Timing mapState = timeThread([&] { state.applyRemoval(*removal); });
+        const Timing rowsUpdate = timeThread([&] {
+            rows.folderModel().applyRemoval(*removal);
+            appData.setSelectedDirectorySize(removal->tree->root().size());
+            QApplication::processEvents();
+            rows.viewport()->repaint();
+        });
+        const Timing picture = timeThread([&] { paintNow(view); });
+        const Timing total{edit.cpuMs + mapState.cpuMs + rowsUpdate.cpuMs + picture.cpuMs,
+                           edit.wallMs + mapState.wallMs + rowsUpdate.wallMs + picture.wallMs};
+        if (total.cpuMs < trash.cpuMs) {
+            trash = total;
+            phases = {edit.cpuMs, mapState.cpuMs, rowsUpdate.cpuMs, picture.cpuMs};
+        }
     }
     print("trash update, 100,000 entries below", trash, "100 ms");
+    std::printf(
+        "  CPU ms: tree edit %.1f, map state %.1f, main window rows %.1f, map picture %.1f\n",
+        phases[0], phases[1], phases[2], phases[3]);
     return 0;
 }

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr std::size_t kBatch = 4096;
+
 bool isChainFromRoot(const FolderTree& tree, std::span<const std::uint32_t> path)
 {
     if (path.size() < 2 || path.front() != tree.root().index())
@@ -70,6 +72,9 @@ std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
 
     FolderTreeBuilder builder;
     builder.keepIdentityOf(tree);
+    // Appended in batches: the builder's per-call work then costs little per node.
+    std::vector<FolderNode> batch;
+    batch.reserve(kBatch);
     for (std::uint32_t index = 0; index <= root; ++index) {
         const bool movedHere = result.moved && index == result.removed;
         FolderNode node = movedHere ? copied(builder, tree, last)
@@ -80,10 +85,14 @@ std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
             node.size -= result.removedSize;
         if (index == result.parent)
             --node.childCount;
+        if (index != root)
+            batch.push_back(node);
+        if (batch.size() == kBatch || index == root) {
+            builder.appendBlock(batch.data(), batch.size());
+            batch.clear();
+        }
         if (index == root)
             result.tree = builder.finish(node);
-        else
-            builder.appendBlock(&node, 1);
     }
     return result;
 }
