@@ -91,8 +91,6 @@ QWidget* MapWindow::buildContent()
     layout->addWidget(m_crumbs);
     layout->addWidget(split, 1);
 
-    for (auto* view : {static_cast<QWidget*>(m_treemap), static_cast<QWidget*>(m_list)})
-        view->setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(m_treemap, &TreemapView::contextMenuWanted, this, &MapWindow::showContextMenu);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
