@@ -11,6 +11,7 @@
 #include "SortOrder.h"
 #include "SortPickerView.h"
 #include "SyntheticTree.h"
+#include "ThreadTiming.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -20,27 +21,13 @@
 
 namespace {
 
-struct Timing
-{
-    double cpuMs = 1e300;
-    double wallMs = 0;
-};
-
-double nowMs(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 Timing timed(const std::function<void()>& action, FolderView& view)
 {
-    const double cpu = nowMs(CLOCK_THREAD_CPUTIME_ID);
-    const double wall = nowMs(CLOCK_MONOTONIC);
-    action();
-    QApplication::processEvents();
-    view.viewport()->repaint();
-    return {nowMs(CLOCK_THREAD_CPUTIME_ID) - cpu, nowMs(CLOCK_MONOTONIC) - wall};
+    return timeThread([&] {
+        action();
+        QApplication::processEvents();
+        view.viewport()->repaint();
+    });
 }
 
 void keepBest(Timing& best, Timing run)

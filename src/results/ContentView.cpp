@@ -2,6 +2,8 @@
 #include "ContentView.h"
 
 #include "EmptyFaceView.h"
+#include "FolderItemModel.h"
+#include "FolderView.h"
 #include "InformationPanelView.h"
 #include "ResultFaceView.h"
 
@@ -40,6 +42,15 @@ FolderSelection& ContentView::folderSelection()
 bool ContentView::showsResult() const
 {
     return m_faces->currentWidget() == m_resultFace;
+}
+
+void ContentView::applyRemoval(const TreeRemoval& removal)
+{
+    if (!m_scans->folder() || m_scans->folder().get() != removal.source)
+        return; // made from a result this window no longer shows
+    m_resultFace->folderView()->folderModel().applyRemoval(removal);
+    m_scans->setFolder(removal.tree);
+    m_appData.setSelectedDirectorySize(removal.tree->root().size());
 }
 
 void ContentView::connectButtons()

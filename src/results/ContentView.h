@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AppData.h"
+#include "FolderTreeEdit.h"
 #include "FolderVolumeFigures.h"
 #include "VolumeInfo.h"
 #include "WindowState.h"
@@ -45,6 +46,9 @@ public:
     [[nodiscard]] EmptyFaceView& emptyFace() const { return *m_emptyFace; }
     [[nodiscard]] ResultFaceView& resultFace() const { return *m_resultFace; }
     [[nodiscard]] bool showsResult() const;
+    // Takes the result with one entry less (moved to the trash elsewhere) into the slot
+    // without a rescan: rows stay expanded, sizes and the total follow.
+    void applyRemoval(const TreeRemoval& removal);
 
 signals:
     // After loadSavedFolder ran for a status line that came on screen (tests wait on it).

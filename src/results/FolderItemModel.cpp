@@ -15,6 +15,8 @@ FolderItemModel::~FolderItemModel() = default;
 
 void FolderItemModel::setTree(std::shared_ptr<const FolderTree> tree)
 {
+    if (tree == m_tree)
+        return;
     beginResetModel();
     m_listings.clear();
     m_blockOwner.clear();
@@ -175,4 +177,57 @@ void FolderItemModel::resort()
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FolderItemModel::forgetBelow(const FolderTree& tree, std::uint32_t top)
+{
+    std::vector<std::uint32_t> pending{top};
+    while (!pending.empty()) {
+        const FolderNode& node = tree.node(pending.back());
+        m_listings.erase(pending.back());
+        pending.pop_back();
+        if (!node.isFolder() || node.childCount == 0)
+            continue;
+        m_blockOwner.erase(node.firstChild);
+        for (std::uint32_t i = 0; i < node.childCount; ++i)
+            pending.push_back(node.firstChild + i);
+    }
+}
+
+void FolderItemModel::followMove(const TreeRemoval::Move& move)
+{
+    if (auto listed = m_listings.extract(move.from))
+        m_listings.insert({move.to, std::move(listed.mapped())});
+    for (auto& [first, owner] : m_blockOwner)
+        if (owner == move.from)
+            owner = move.to;
+    for (const QModelIndex& old : persistentIndexList())
+        if (nodeOf(old) == move.from)
+            changePersistentIndex(old, createIndex(old.row(), old.column(), quintptr(move.to)));
+}
+
+void FolderItemModel::applyRemoval(const TreeRemoval& removal)
+{
+    if (!m_tree)
+        return;
+    const std::shared_ptr<const FolderTree> old = m_tree;
+    const auto listed = m_listings.find(removal.parent);
+    const bool shown = listed != m_listings.end();
+    if (shown) {
+        const std::uint32_t offset = removal.removed - old->node(removal.parent).firstChild;
+        const int row = int(listed->second.rowOf[offset]);
+        beginRemoveRows(createIndex(rowOfNode(removal.parent), 0, quintptr(removal.parent)), row,
+                        row);
+    }
+    forgetBelow(*old, removal.removed);
+    m_tree = removal.tree;
+    if (m_tree->node(removal.parent).childCount == 0)
+        m_blockOwner.erase(m_tree->node(removal.parent).firstChild);
+    if (shown)
+        fillListing(removal.parent, m_listings[removal.parent]);
+    if (removal.moved)
+        followMove(*removal.moved);
+    if (shown)
+        endRemoveRows();
+    resort(); // the folders above have new sizes
 }

@@ -137,6 +137,11 @@ std::uint32_t FolderTreeBuilder::appendBlock(const FolderNode* nodes, std::size_
     return first;
 }
 
+void FolderTreeBuilder::keepIdentityOf(const FolderTree& original)
+{
+    m_tree->m_idKey = original.m_idKey;
+}
+
 void FolderTreeBuilder::rollback(Mark mark)
 {
     m_tree->m_nodeCount = mark.nodes;

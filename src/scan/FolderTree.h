@@ -130,6 +130,9 @@ public:
     // Appends children as one contiguous block; returns the index of the first.
     std::uint32_t appendBlock(const FolderNode* nodes, std::size_t count);
     [[nodiscard]] Mark mark() const { return {m_tree->m_nodeCount, m_nameEnd}; }
+    // A record built at the same index as one of `original`'s gets the same id: for edits
+    // that copy a finished tree and keep the identity of what they leave unchanged.
+    void keepIdentityOf(const FolderTree& original);
     void rollback(Mark mark);
     // Appends the root and hands the finished tree over; the builder is spent.
     [[nodiscard]] std::shared_ptr<const FolderTree> finish(const FolderNode& root);

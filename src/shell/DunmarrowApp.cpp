@@ -62,8 +62,13 @@ MainWindow* DunmarrowApp::openMainWindow(const std::optional<QUrl>& initialFolde
     loadDisplaySettings();
     QWidget* content = m_env.makeContent(
         ContentContext{m_appData, *m_env.settings, *m_env.folderPicker, initialFolder, scanFiles});
-    ShellCommands commands{[this] { openSettings(); }, [this] { openHelp(); },
-                           [this] { openDeveloperWebsite(); }, &QApplication::closeAllWindows};
+    ShellCommands commands{[this] { openSettings(); },
+                           [this] { openHelp(); },
+                           [this] { openDeveloperWebsite(); },
+                           &QApplication::closeAllWindows,
+                           {}};
+    if (m_env.showMap)
+        commands.showMap = [this, content] { m_env.showMap(content, m_appData); };
     auto* window = new MainWindow(content, std::move(commands));
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_mainWindows.removeAll(nullptr);

@@ -38,6 +38,8 @@ struct ShellEnvironment
     QUrl developerWebsite;
     // Opens an address in the default browser.
     std::function<bool(const QUrl&)> openUrl;
+    // Shows the Map of the main window holding `content` (made by makeContent).
+    std::function<void(QWidget* content, AppData& appData)> showMap;
 };
 
 // The application: owns the one AppData, the settings store and the folder picker, and

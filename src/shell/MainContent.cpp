@@ -4,6 +4,7 @@
 #include "ContentView.h"
 #include "DialogFolderPicker.h"
 #include "FolderScanner.h"
+#include "MapWindow.h"
 #include "MountedVolumes.h"
 #include "QSettingsStore.h"
 #include "ScanFileCommands.h"
@@ -27,6 +28,22 @@ QWidget* makeMainContent(const ContentContext& context)
     return view;
 }
 
+void showMapFor(QWidget* content, AppData& appData)
+{
+    auto* view = qobject_cast<ContentView*>(content);
+    if (!view)
+        return;
+    auto* map = view->findChild<MapWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!map) {
+        const MapSource source{appData, view->scanControl(),
+                               [view](const TreeRemoval& removal) { view->applyRemoval(removal); }};
+        map = new MapWindow(source, desktopServices(), view);
+    }
+    map->show();
+    map->raise();
+    map->activateWindow();
+}
+
 ShellEnvironment installedEnvironment()
 {
     ShellEnvironment env;
@@ -35,5 +52,6 @@ ShellEnvironment installedEnvironment()
     env.makeContent = &makeMainContent;
     env.developerWebsite = QUrl(QString::fromUtf8(dunmarrowWebsite));
     env.openUrl = &QDesktopServices::openUrl;
+    env.showMap = &showMapFor;
     return env;
 }

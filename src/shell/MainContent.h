@@ -10,6 +10,10 @@
 // the view's saved-folder load then restores: the folder panel does not open over it.
 [[nodiscard]] QWidget* makeMainContent(const ContentContext& context);
 
+// Shows the one Map window of the main window whose content this is, made on first use
+// and closed with it.
+void showMapFor(QWidget* content, AppData& appData);
+
 // The application as installed: settings in ~/.config/Dunmarrow, the desktop's folder
 // dialog, the real content and the default browser.
 [[nodiscard]] ShellEnvironment installedEnvironment();

@@ -25,6 +25,7 @@ MainWindow::MainWindow(QWidget* content, ShellCommands commands, QWidget* parent
     setCentralWidget(content);
     buildFileMenu();
     buildEditMenu();
+    buildViewMenu();
     buildHelpMenu();
 }
 
@@ -66,6 +67,12 @@ void MainWindow::buildEditMenu()
                standardKeys(QKeySequence::Preferences, Qt::CTRL | Qt::Key_Comma),
                m_commands.openSettings)
         ->setMenuRole(QAction::PreferencesRole);
+}
+
+void MainWindow::buildViewMenu()
+{
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    addCommand(view, tr("Show Map"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, m_commands.showMap);
 }
 
 void MainWindow::buildHelpMenu()

@@ -13,6 +13,7 @@ struct ShellCommands
     std::function<void()> openHelp;
     std::function<void()> openDeveloperWebsite;
     std::function<void()> quit;
+    std::function<void()> showMap; // this window's Map
 };
 
 // A main window: the given content with its size limits, and the menu bar. The File menu's
@@ -39,6 +40,7 @@ public:
 private:
     void buildFileMenu();
     void buildEditMenu();
+    void buildViewMenu();
     void buildHelpMenu();
     QAction* addCommand(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
                         const std::function<void()>& command);

@@ -5,6 +5,7 @@
 #include "EmptyFaceView.h"
 #include "FolderItemModel.h"
 #include "FolderSelection.h"
+#include "FolderTreeEdit.h"
 #include "FolderView.h"
 #include "FreeSpaceLineView.h"
 #include "FreeSpaceTint.h"
@@ -75,6 +76,7 @@ private slots:
     void informationPanelHidesWhatFiguresLack();
     void figuresAreAskedAgainWhenAReadValueChanges();
     void sortPickerIsBoundBothWays();
+    void removalFromElsewhereUpdatesSlotTotalAndRows();
 };
 
 void TestContentView::idleFaceAtFirstShowing()
@@ -339,6 +341,29 @@ void TestContentView::sortPickerIsBoundBothWays()
     emit picker->activated(3);
     QCOMPARE(harness.appData.sortOrder(), SortOrder::sizeDesc);
     QCOMPARE(written.size(), 1);
+}
+
+void TestContentView::removalFromElsewhereUpdatesSlotTotalAndRows()
+{
+    ContentHarness harness;
+    harness.scan.result = buildFixtureTree(
+        folder("root", {folder("a", {file("x", 4), file("y", 6)}), file("b", 30)}));
+    Window window(harness);
+    QVERIFY(waitForResult(harness, window.view));
+    FolderView& rows = *window.view.resultFace().folderView();
+    const QModelIndex root = rows.folderModel().index(0, 0);
+    rows.expand(root);
+    const auto tree = window.view.scanControl().folder();
+    const FolderItem a = tree->root().child(0);
+    const std::vector<std::uint32_t> chain{tree->root().index(), a.index(), a.child(0).index()};
+    const std::optional<TreeRemoval> removal = removeEntry(*tree, chain);
+    QVERIFY(removal);
+    window.view.applyRemoval(*removal);
+    QCOMPARE(window.view.scanControl().folder(), removal->tree);
+    QCOMPARE(harness.appData.selectedDirectorySize(), 36);
+    QVERIFY(rows.isExpanded(rows.folderModel().index(0, 0)));
+    window.view.applyRemoval(*removal); // made from a result no longer shown: ignored
+    QCOMPARE(harness.appData.selectedDirectorySize(), 36);
 }
 
 QTEST_MAIN(TestContentView)

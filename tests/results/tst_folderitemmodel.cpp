@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppData.h"
 #include "FolderItemModel.h"
+#include "FolderTreeEdit.h"
 #include "FolderView.h"
 #include "TreeFixture.h"
 
@@ -60,6 +61,8 @@ private slots:
     void orderChangeKeepsExpandedFoldersExpanded();
     void reportsDepthForAlternatingBackdrops();
     void newTreeStartsCollapsed();
+    void removalKeepsExpandedRowsAndShowsNewSizes_data();
+    void removalKeepsExpandedRowsAndShowsNewSizes();
 };
 
 void TestFolderItemModel::passesModelTesterThroughOrderChanges()
@@ -194,6 +197,69 @@ void TestFolderItemModel::newTreeStartsCollapsed()
     view.setTree(sampleTree());
     QCOMPARE(view.folderModel().rowCount(), 1);
     QVERIFY(!view.isExpanded(view.folderModel().index(0, 0)));
+}
+
+void TestFolderItemModel::removalKeepsExpandedRowsAndShowsNewSizes_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QStringList>("rootRows");
+    QTest::addColumn<QStringList>("aRows");
+    QTest::newRow("first of its block: the expanded sibling moves into its slot")
+        << QStringList{"a", "a1"} << QStringList{"b", "a", "c"} << QStringList{"deep"};
+    QTest::newRow("between siblings")
+        << QStringList{"b"} << QStringList{"a", "c"} << QStringList{"deep", "a1"};
+    QTest::newRow("last of its block")
+        << QStringList{"c"} << QStringList{"b", "a"} << QStringList{"deep", "a1"};
+    QTest::newRow("an expanded folder")
+        << QStringList{"a", "deep"} << QStringList{"b", "c", "a"} << QStringList{"a1"};
+}
+
+void TestFolderItemModel::removalKeepsExpandedRowsAndShowsNewSizes()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QStringList, rootRows);
+    QFETCH(QStringList, aRows);
+    AppData appData;
+    appData.setSortOrder(SortOrder::sizeDesc);
+    FolderView view(appData);
+    const auto tree = buildFixtureTree(
+        folder("root", {folder("a", {file("a1", 2), folder("deep", {file("d", 11)})}),
+                        folder("b", {file("b1", 50)}), folder("c", {file("c1", 7)})}));
+    view.setTree(tree);
+    FolderItemModel& model = view.folderModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    view.expand(model.index(0, 0));
+    view.expand(childNamed(model, model.index(0, 0), "a"));
+    view.expand(childNamed(model, childNamed(model, model.index(0, 0), "a"), "deep"));
+    view.expand(childNamed(model, model.index(0, 0), "b"));
+
+    std::vector<std::uint32_t> chain{tree->root().index()};
+    for (const QString& name : path)
+        for (const FolderItem& child : FolderItem(tree.get(), chain.back()).children())
+            if (child.name() == name) {
+                chain.push_back(child.index());
+                break;
+            }
+    const std::optional<TreeRemoval> removal = removeEntry(*tree, chain);
+    QVERIFY(removal);
+    model.applyRemoval(*removal);
+    view.setTree(removal->tree); // what the result slot then hands on changes nothing
+
+    const QModelIndex root = model.index(0, 0);
+    QCOMPARE(childNames(model, root), rootRows);
+    QCOMPARE(root.data(FolderItemModel::SizeRole).toLongLong(), removal->tree->root().size());
+    QVERIFY(view.isExpanded(root));
+    const QModelIndex a = childNamed(model, root, "a");
+    QCOMPARE(childNames(model, a), aRows);
+    QVERIFY(view.isExpanded(a));
+    if (aRows.contains("deep")) {
+        QVERIFY(view.isExpanded(childNamed(model, a, "deep")));
+        QCOMPARE(childNames(model, childNamed(model, a, "deep")), QStringList{"d"});
+    }
+    if (rootRows.contains("b"))
+        QVERIFY(view.isExpanded(childNamed(model, root, "b")));
+    if (rootRows.contains("c"))
+        QVERIFY(!view.isExpanded(childNamed(model, root, "c")));
 }
 
 QTEST_MAIN(TestFolderItemModel)

@@ -38,6 +38,7 @@ struct ShellFixture
             openedUrls.append(url);
             return true;
         };
+        env.showMap = [this](QWidget* shown, AppData&) { mapsShown.append(shown); };
         app = std::make_unique<DunmarrowApp>(std::move(env));
     }
 
@@ -45,4 +46,5 @@ struct ShellFixture
     QPointer<StubContent> content;
     QList<std::optional<QUrl>> initialFolders;
     QList<QUrl> openedUrls;
+    QList<QWidget*> mapsShown; // the content whose Map was asked for
 };

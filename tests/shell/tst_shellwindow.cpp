@@ -42,6 +42,7 @@ private slots:
     void fileMenuShowsDisabledScanShortcuts();
     void noEditingCommandsAnywhere();
     void helpMenuEntries();
+    void viewMenuShowsTheMapOfItsWindow();
     void shortcutsReachOnlyTheButtonOnScreen_data();
     void shortcutsReachOnlyTheButtonOnScreen();
     void helpWindowIsSingle();
@@ -115,6 +116,22 @@ void TestShellWindow::helpMenuEntries()
     QCOMPARE(edit.size(), 1);
     QCOMPARE(edit[0]->text(), QStringLiteral("Settings..."));
     QVERIFY(!edit[0]->shortcuts().isEmpty());
+}
+
+void TestShellWindow::viewMenuShowsTheMapOfItsWindow()
+{
+    ShellFixture shell;
+    MainWindow* window = shell.app->openMainWindow();
+    QStringList titles;
+    for (QAction* menuAction : window->menuBar()->actions())
+        titles << menuAction->text().remove(u'&');
+    QCOMPARE(titles, (QStringList{"File", "Edit", "View", "Help"}));
+    const QList<QAction*> view = menuActions(*window, QStringLiteral("View"));
+    QCOMPARE(view.size(), 1);
+    QCOMPARE(view[0]->text(), QStringLiteral("Show Map"));
+    QCOMPARE(view[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    view[0]->trigger();
+    QCOMPARE(shell.mapsShown, QList<QWidget*>{shell.content.data()});
 }
 
 void TestShellWindow::shortcutsReachOnlyTheButtonOnScreen_data()

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileKinds.h"
+
+#include <QCoreApplication>
+#include <QMimeType>
+#include <QStringList>
+#include <cctype>
+
+namespace {
+
+// The part after the last dot, lowercase; "so" for "libfoo.so.1.2"; empty without one.
+QByteArray extensionOf(std::string_view name)
+{
+    const std::size_t so = name.rfind(".so.");
+    if (so != std::string_view::npos && so > 0)
+        return QByteArrayLiteral("so");
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size() ||
+        name.size() - dot > 16)
+        return {};
+    QByteArray extension(name.data() + dot + 1, qsizetype(name.size() - dot - 1));
+    return extension.toLower();
+}
+
+bool isOneOf(const QString& name, std::initializer_list<const char*> names)
+{
+    for (const char* candidate : names)
+        if (name == QLatin1String(candidate))
+            return true;
+    return false;
+}
+
+FileKind kindOfMime(const QMimeType& mime)
+{
+    const QString name = mime.name();
+    if (name.startsWith(u"image/"))
+        return FileKind::Images;
+    if (name.startsWith(u"video/"))
+        return FileKind::Video;
+    if (name.startsWith(u"audio/"))
+        return FileKind::Audio;
+    if (isOneOf(name,
+                {"application/x-executable", "application/x-sharedlib",
+                 "application/vnd.microsoft.portable-executable", "application/x-msdownload",
+                 "application/x-object", "application/x-archive", "application/vnd.appimage"}))
+        return FileKind::Executables;
+    if (mime.inherits(QStringLiteral("application/x-compressed-tar")) ||
+        isOneOf(name, {"application/zip", "application/gzip", "application/x-tar",
+                       "application/x-7z-compressed", "application/x-xz", "application/zstd",
+                       "application/x-bzip2", "application/x-rar", "application/vnd.rar",
+                       "application/x-iso9660-image", "application/vnd.debian.binary-package",
+                       "application/x-rpm", "application/x-xz-compressed-tar",
+                       "application/java-archive"}))
+        return FileKind::Archives;
+    if (isOneOf(name, {"application/pdf", "application/rtf", "application/epub+zip",
+                       "application/postscript", "text/markdown", "text/plain"}) ||
+        name.startsWith(u"application/vnd.oasis.opendocument") ||
+        name.startsWith(u"application/vnd.openxmlformats") ||
+        name.startsWith(u"application/msword") || name.startsWith(u"application/vnd.ms-"))
+        return FileKind::Documents;
+    if (name.startsWith(u"text/") || mime.inherits(QStringLiteral("text/plain")) ||
+        isOneOf(name, {"application/json", "application/javascript", "application/x-shellscript",
+                       "application/xml", "application/x-yaml", "application/sql"}))
+        return FileKind::Code;
+    return FileKind::Other;
+}
+
+} // namespace
+
+QString fileKindName(FileKind kind)
+{
+    static const char* const names[kFileKindCount] = {
+        QT_TRANSLATE_NOOP("FileKind", "Images"),
+        QT_TRANSLATE_NOOP("FileKind", "Video"),
+        QT_TRANSLATE_NOOP("FileKind", "Audio"),
+        QT_TRANSLATE_NOOP("FileKind", "Documents"),
+        QT_TRANSLATE_NOOP("FileKind", "Archives"),
+        QT_TRANSLATE_NOOP("FileKind", "Code"),
+        QT_TRANSLATE_NOOP("FileKind", "Executables and libraries"),
+        QT_TRANSLATE_NOOP("FileKind", "Other")};
+    return QCoreApplication::translate("FileKind", names[int(kind)]);
+}
+
+FileKind KindClassifier::kindOf(std::string_view name)
+{
+    const QByteArray extension = extensionOf(name);
+    if (extension.isEmpty())
+        return FileKind::Other;
+    auto found = m_byExtension.constFind(extension);
+    if (found != m_byExtension.constEnd())
+        return *found;
+    const FileKind kind = query(QString::fromLatin1(extension));
+    m_byExtension.insert(extension, kind);
+    return kind;
+}
+
+FileKind KindClassifier::query(const QString& extension) const
+{
+    if (extension == u"so")
+        return FileKind::Executables;
+    const QList<QMimeType> types = m_mimes.mimeTypesForFileName(QStringLiteral("x.") + extension);
+    return types.isEmpty() ? FileKind::Other : kindOfMime(types.first());
+}

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MapColumns.h"
+
+#include "FormatBytes.h"
+#include "MapState.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("MapColumns", text);
+}
+
+} // namespace
+
+double shareOf(std::int64_t part, std::int64_t whole)
+{
+    return whole > 0 ? std::clamp(double(part) / double(whole), 0.0, 1.0) : 0.0;
+}
+
+QString percentText(double fraction)
+{
+    return QStringLiteral("%1 %").arg(fraction * 100, 0, 'f', 1);
+}
+
+QList<MapColumn> defaultMapColumns()
+{
+    const auto size = [](const MapState&, const FolderItem& item) {
+        return QVariant::fromValue(qint64(item.size()));
+    };
+    const auto share = [](const MapState& state, const FolderItem& item) {
+        return QVariant(shareOf(item.size(), state.focus().size()));
+    };
+    const auto entries = [](const MapState& state, const FolderItem& item) {
+        return QVariant::fromValue(qint64(state.index().entriesBelow(item.index())));
+    };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    return {
+        {tr("Name"), [](const MapState&, const FolderItem& item) { return QVariant(item.name()); },
+         [](const MapState&, const FolderItem& item) { return QVariant(item.name().toLower()); }},
+        {tr("Size"),
+         [](const MapState&, const FolderItem& item) {
+             return QVariant(QString::fromStdString(formatBytes(item.size())));
+         },
+         size, right},
+        {tr("Share"), share, size, right, true},
+        {tr("Entries"),
+         [](const MapState& state, const FolderItem& item) {
+             return item.isFolder() ? QVariant(QLocale().toString(
+                                          qint64(state.index().entriesBelow(item.index()))))
+                                    : QVariant(QString());
+         },
+         entries, right},
+    };
+}

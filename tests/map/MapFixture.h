@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "AppData.h"
+#include "ItemActions.h"
+#include "MapWindow.h"
+#include "ScanController.h"
+#include "TreeFixture.h"
+
+#include <QMimeData>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+
+// A Map window on a ScanController whose slot the test fills, with every desktop service
+// recorded instead of used (the trash is real unless replaced).
+struct MapFixture
+{
+    AppData appData;
+    ScanController scans{appData, [](std::string_view, ScanObserver&) { return nullptr; }};
+    QStringList reports;
+    QList<QUrl> opened;
+    QList<QUrl> shown;
+    std::unique_ptr<QMimeData> clipboard;
+    bool answer = true; // to the confirmation
+    int questions = 0;
+    std::vector<TreeRemoval> published;
+    std::unique_ptr<MapWindow> window;
+
+    MapFixture()
+    {
+        ItemActionServices services = desktopServices();
+        services.openUrl = [this](const QUrl& url) { return opened.append(url), true; };
+        services.showInFileManager = [this](const QUrl& url) { return shown.append(url), true; };
+        services.setClipboard = [this](QMimeData* data) { clipboard.reset(data); };
+        services.confirm = [this](const QString&, const QString&) { return ++questions, answer; };
+        services.report = [this](const QString& what, const QString& why) {
+            reports.append(what + u'\n' + why);
+        };
+        MapSource source{appData, scans,
+                         [this](const TreeRemoval& removal) { published.push_back(removal); }};
+        window = std::make_unique<MapWindow>(source, std::move(services));
+    }
+
+    void show(const std::shared_ptr<const FolderTree>& tree, const QString& rootPath)
+    {
+        appData.setSelectedDirectory(QUrl::fromLocalFile(rootPath));
+        scans.setFolder(tree);
+    }
+};
+
+// The tree index of the entry at `names` below the root.
+inline std::uint32_t nodeAt(const FolderTree& tree, const QStringList& names)
+{
+    FolderItem at = tree.root();
+    for (const QString& name : names)
+        for (const FolderItem& child : at.children())
+            if (child.name() == name) {
+                at = child;
+                break;
+            }
+    return at.index();
+}

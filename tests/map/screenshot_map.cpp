@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Renders the Map window on a made-up but realistic home folder (a few thousand files of
+// every kind), with one entry selected:
+//   screenshot_map OUTPUT_FOLDER
+#include "MapFixture.h"
+#include "MapListView.h"
+#include "MapState.h"
+#include "TreemapView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+constexpr std::int64_t kMB = 1'000'000;
+
+class Maker
+{
+public:
+    // `count` files named stem-N.ext, sizes spread around `typical` bytes.
+    std::vector<FixtureEntry> files(const std::string& stem, const char* ext, int count,
+                                    std::int64_t typical)
+    {
+        std::vector<FixtureEntry> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(
+                file(stem + "-" + std::to_string(i) + "." + ext,
+                     typical / 4 + std::int64_t(next() % std::uint64_t(typical * 3 / 2))));
+        return out;
+    }
+
+    std::uint64_t next()
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return m_state >> 33;
+    }
+
+private:
+    std::uint64_t m_state = 7;
+};
+
+std::vector<FixtureEntry> join(std::vector<FixtureEntry> a, std::vector<FixtureEntry> b)
+{
+    for (FixtureEntry& entry : b)
+        a.push_back(std::move(entry));
+    return a;
+}
+
+FixtureEntry homeFolder()
+{
+    Maker m;
+    std::vector<FixtureEntry> source;
+    for (int module = 0; module < 12; ++module)
+        source.push_back(
+            folder("module" + std::to_string(module),
+                   join(m.files("part", "cpp", 30, 14'000), m.files("part", "h", 30, 3'000))));
+    return folder(
+        "alex",
+        {folder("Videos", {folder("2024 Iceland", m.files("GOPR", "mp4", 14, 900 * kMB)),
+                           folder("Screencasts", m.files("talk", "webm", 6, 300 * kMB)),
+                           file("wedding.mkv", 4'200 * kMB)}),
+         folder("Pictures", {folder("Camera", m.files("IMG", "jpg", 600, 4 * kMB)),
+                             folder("raw", m.files("DSC", "NEF", 120, 25 * kMB)),
+                             folder("Screenshots", m.files("Screenshot", "png", 200, 600'000))}),
+         folder("Music", {folder("Albums", m.files("track", "flac", 160, 32 * kMB)),
+                          folder("Podcasts", m.files("episode", "mp3", 80, 60 * kMB))}),
+         folder("Documents", join(m.files("report", "pdf", 60, 3 * kMB),
+                                  join(m.files("letter", "odt", 40, 80'000),
+                                       m.files("sheet", "xlsx", 25, 400'000)))),
+         folder("Downloads", join(m.files("setup", "iso", 3, 2'500 * kMB),
+                                  join(m.files("backup", "tar.gz", 5, 700 * kMB),
+                                       m.files("driver", "zip", 12, 40 * kMB)))),
+         folder("src", {folder("dunmarrow", source),
+                        folder("build", join(m.files("libcore", "so", 6, 30 * kMB),
+                                             m.files("object", "o", 300, 400'000)))}),
+         folder(".cache", m.files("cache", "bin", 400, 2 * kMB)),
+         folder(".local", {folder("bin", m.files("tool", "AppImage", 4, 120 * kMB))}),
+         file(".bashrc", 3'771)});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screenshot_map OUTPUT_FOLDER\n");
+        return 2;
+    }
+    MapFixture map;
+    const auto tree = buildFixtureTree(homeFolder());
+    map.show(tree, QStringLiteral("/home/alex"));
+    map.window->resize(1200, 760);
+    map.window->show();
+    if (!QTest::qWaitForWindowExposed(map.window.get()))
+        return 1;
+    map.window->state().select(nodeAt(*tree, {"Videos", "wedding.mkv"}));
+    QTest::qWait(100);
+    const auto save = [&](const char* name) {
+        const QString path =
+            QDir(QString::fromLocal8Bit(argv[1])).filePath(QString::fromLatin1(name));
+        QApplication::processEvents();
+        const bool ok = map.window->grab().save(path);
+        std::printf("%s\n", qPrintable(path));
+        return ok;
+    };
+    bool ok = save("map.png");
+    map.window->state().setFocus(nodeAt(*tree, {"Pictures"}));
+    map.window->state().select(nodeAt(*tree, {"Pictures", "raw"}));
+    ok = save("map-zoomed.png") && ok;
+    return ok ? 0 : 1;
+}

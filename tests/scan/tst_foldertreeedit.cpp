@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FolderTreeEdit.h"
+#include "TreeFixture.h"
+
+#include <QTest>
+
+namespace {
+
+// Node indices from the root down to the entry reached by `names`.
+std::vector<std::uint32_t> pathTo(const FolderTree& tree, const QStringList& names)
+{
+    std::vector<std::uint32_t> path{tree.root().index()};
+    FolderItem at = tree.root();
+    for (const QString& name : names) {
+        for (const FolderItem& child : at.children())
+            if (child.name() == name)
+                at = child;
+        path.push_back(at.index());
+    }
+    return path;
+}
+
+FixtureEntry sample()
+{
+    return folder("root", {folder("a", {file("x", 10), file("y", 20), folder("z", {file("w", 5)})}),
+                           file("b", 7), folder("c", {})});
+}
+
+} // namespace
+
+class TestFolderTreeEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void removesAndShrinksAncestors_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<qint64>("rootSize");
+        QTest::addColumn<qint64>("parentSize");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("first of block, last moves in")
+            << QStringList{"a", "x"} << 32LL << 25LL << true;
+        QTest::newRow("last of block") << QStringList{"a", "z"} << 37LL << 30LL << false;
+        QTest::newRow("folder with children") << QStringList{"a"} << 7LL << 7LL << true;
+        QTest::newRow("deep file") << QStringList{"a", "z", "w"} << 37LL << 0LL << false;
+        QTest::newRow("empty folder") << QStringList{"c"} << 42LL << 42LL << false;
+    }
+
+    void removesAndShrinksAncestors()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(qint64, rootSize);
+        QFETCH(qint64, parentSize);
+        QFETCH(bool, moves);
+        const auto tree = buildFixtureTree(sample());
+        const std::vector<std::uint32_t> chain = pathTo(*tree, path);
+        const auto removal = removeEntry(*tree, chain);
+        QVERIFY(removal);
+        const FolderTree& edited = *removal->tree;
+        QCOMPARE(edited.root().size(), rootSize);
+        QCOMPARE(FolderItem(&edited, removal->parent).size(), parentSize);
+        QCOMPARE(removal->moved.has_value(), moves);
+        QCOMPARE(tree->root().size(), 42); // the old tree is untouched
+
+        // Every entry that is still there keeps its name, size (unless above the removed
+        // one) and id; the moved one keeps its id's owner name at its new index.
+        for (std::uint32_t index = 0; index < tree->nodeCount(); ++index) {
+            if (std::find(chain.begin(), chain.end(), index) != chain.end())
+                continue;
+            const FolderItem before(tree.get(), index);
+            std::uint32_t now = index;
+            if (removal->moved && index == removal->moved->from)
+                now = removal->moved->to;
+            if (isBelow(*tree, chain.back(), index) ||
+                (removal->moved && index == removal->moved->to))
+                continue;
+            const FolderItem after(&edited, now);
+            QCOMPARE(after.nameBytes(), before.nameBytes());
+            QCOMPARE(after.size(), before.size());
+            if (now == index)
+                QCOMPARE(after.id(), before.id());
+        }
+        for (const FolderItem& child : FolderItem(&edited, removal->parent).children())
+            QVERIFY(child.name() != path.back());
+    }
+
+    void rejectsWhatIsNoChain()
+    {
+        const auto tree = buildFixtureTree(sample());
+        const std::uint32_t root = tree->root().index();
+        const std::vector<std::uint32_t> justRoot{root};
+        QVERIFY(!removeEntry(*tree, justRoot));
+        std::vector<std::uint32_t> skipping = pathTo(*tree, {"a", "z", "w"});
+        skipping.erase(skipping.begin() + 1);
+        QVERIFY(!removeEntry(*tree, skipping));
+        const std::vector<std::uint32_t> outside{root, root};
+        QVERIFY(!removeEntry(*tree, outside));
+    }
+
+private:
+    static bool isBelow(const FolderTree& tree, std::uint32_t top, std::uint32_t index)
+    {
+        const FolderNode& node = tree.node(top);
+        if (!node.isFolder())
+            return false;
+        for (std::uint32_t i = 0; i < node.childCount; ++i)
+            if (node.firstChild + i == index || isBelow(tree, node.firstChild + i, index))
+                return true;
+        return false;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderTreeEdit)
+#include "tst_foldertreeedit.moc"
