@@ -69,6 +69,7 @@ struct FolderWalk::Examined
 {
     bool folder = false;
     bool measured = false; // size or error below are already known
+    bool viaLink = false;  // a symbolic link that leads to a folder
     int error = 0;
     std::int64_t size = 0;
 };
@@ -155,7 +156,7 @@ void FolderWalk::visitEntry(const DirectoryListing::Entry& entry)
     setPathToChild(frame, entry.name);
     const Examined examined = examine(frame.fd, entry);
     if (examined.folder)
-        enterFolder(entry);
+        enterFolder(entry, examined.viaLink);
     else
         measureFile(entry, examined);
 }
@@ -174,6 +175,7 @@ FolderWalk::Examined FolderWalk::examine(int folderFd, const DirectoryListing::E
         return result;
     case DT_LNK:
         result.folder = ::fstatat(folderFd, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        result.viaLink = result.folder;
         return result;
     case DT_UNKNOWN:
         result.measured = true;
@@ -183,8 +185,10 @@ FolderWalk::Examined FolderWalk::examine(int folderFd, const DirectoryListing::E
         }
         result.size = ownSize(status);
         result.folder = S_ISDIR(status.st_mode);
-        if (S_ISLNK(status.st_mode) && ::fstatat(folderFd, name, &status, 0) == 0)
+        if (S_ISLNK(status.st_mode) && ::fstatat(folderFd, name, &status, 0) == 0) {
             result.folder = S_ISDIR(status.st_mode);
+            result.viaLink = result.folder;
+        }
         return result;
     default:
         return result;
@@ -219,7 +223,7 @@ void FolderWalk::measureFile(const DirectoryListing::Entry& entry, Examined exam
     frame.total = addSaturating(frame.total, examined.size);
 }
 
-void FolderWalk::enterFolder(const DirectoryListing::Entry& entry)
+void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, bool viaLink)
 {
     m_observer.enteringDirectory(m_path, entry.name);
     if (isExcluded(m_path))
@@ -234,6 +238,12 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry)
     // Loops (a link to an ancestor) and virtual file systems are left out without a line.
     if (::fstat(fd, &status) != 0 || isOnDescentPath(status.st_dev, status.st_ino) ||
         (status.st_dev != parent.device && m_virtual.contains(fd, status.st_dev))) {
+        ::close(fd);
+        return;
+    }
+    // Links enter a folder only the first time one leads there: links that each lead twice
+    // to the next folder would otherwise multiply the paths without bound.
+    if (viaLink && !m_linkedFolders.insert({status.st_dev, status.st_ino}).second) {
         ::close(fd);
         return;
     }

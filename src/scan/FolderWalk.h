@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DirectoryListing.h"
+#include "FileIdentity.h"
 #include "FolderTree.h"
 #include "ScanObserver.h"
 #include "VirtualFileSystems.h"
@@ -28,6 +29,9 @@
 //   is reopened through ".." of the child, or, where that leads elsewhere (the child was
 //   reached through a link), by names from the root, keeping the deepest kOpenFolders / 2
 //   folders on the way open. Either way it must be the same folder (device and inode).
+// - A link to a folder is entered only the first time a link leads into that folder; a
+//   later one is reported and left out, so the work is bounded by the folders that exist,
+//   not by the paths through them. Folders reached without a link are always entered.
 // - The path is kept as text (parent + "/" + name) only for the observer and for the
 //   comparison with the excluded paths.
 // - The tree is built post-order: a folder's children form one block appended when the
@@ -59,7 +63,7 @@ private:
     void visitEntry(const DirectoryListing::Entry& entry);
     [[nodiscard]] Examined examine(int folderFd, const DirectoryListing::Entry& entry) const;
     void measureFile(const DirectoryListing::Entry& entry, Examined examined);
-    void enterFolder(const DirectoryListing::Entry& entry);
+    void enterFolder(const DirectoryListing::Entry& entry, bool viaLink);
     [[nodiscard]] int openSubfolder(const DirectoryListing::Entry& entry);
     [[nodiscard]] bool isOnDescentPath(dev_t device, ino_t inode) const;
     void leaveFolder();
@@ -77,7 +81,8 @@ private:
     std::span<const std::string_view> m_excluded;
     FolderTreeBuilder m_builder;
     VirtualFileSystems m_virtual;
-    std::deque<Frame> m_frames; // m_frames[0..m_depth] is the descent path
+    FileIdentitySet m_linkedFolders; // folders a link has led into
+    std::deque<Frame> m_frames;      // m_frames[0..m_depth] is the descent path
     std::size_t m_depth = 0;
     std::size_t m_shallowestOpen = 1; // frames 1..m_shallowestOpen-1 have no descriptor
     std::string m_path;

@@ -63,6 +63,8 @@ class TestFolderScanner : public QObject
 private slots:
     void basicTree();
     void links();
+    void laterLinksToAFolderAreLeftOut();
+    void linkMazeEnds();
     void virtualFileSystemsAreNotEntered();
     void nonUtf8Names();
     void observerReportsInWalkOrder();
@@ -138,6 +140,50 @@ void TestFolderScanner::links()
     QCOMPARE(tree->root().size(), 50 + 50 + 9 + 14);
     QVERIFY(std::none_of(events.begin(), events.end(),
                          [](const std::string& e) { return e.starts_with("fail"); }));
+}
+
+void TestFolderScanner::laterLinksToAFolderAreLeftOut()
+{
+    FixtureTree fixture;
+    fixture.folder("real");
+    fixture.file("real/data", 50);
+    fixture.link("real", "one");
+    fixture.link("real", "two");
+
+    RecordingObserver observer;
+    const auto tree = scanFolder(fixture.root(), observer);
+    QVERIFY(tree);
+    // Both links are reported; only the first one met is entered.
+    auto byName = childrenByName(tree->root());
+    QCOMPARE(byName.count("one") + byName.count("two"), 1u);
+    QCOMPARE(tree->root().size(), 100);
+    const auto& events = observer.events;
+    for (const char* name : {"one", "two"})
+        QCOMPARE(std::count(events.begin(), events.end(), "dir " + fixture.path(name)), 1);
+}
+
+// Each folder links twice to the next one: 2^40 paths through 41 folders.
+void TestFolderScanner::linkMazeEnds()
+{
+    constexpr int kFolders = 41;
+    FixtureTree fixture;
+    for (int i = 0; i < kFolders; ++i) {
+        const std::string name = "L" + std::to_string(i);
+        fixture.folder(name);
+        fixture.file(name + "/f", 1);
+        if (i + 1 < kFolders) {
+            const std::string next = "../L" + std::to_string(i + 1);
+            fixture.link(next, name + "/a");
+            fixture.link(next, name + "/b");
+        }
+    }
+    SilentScanObserver observer;
+    const auto tree = scanFolder(fixture.root(), observer);
+    QVERIFY(tree);
+    // Every folder is entered directly once and through a link at most once.
+    QVERIFY2(tree->nodeCount() <= std::size_t(2 * kFolders * 3 + 1),
+             qPrintable(QString::number(tree->nodeCount())));
+    QVERIFY(tree->root().size() >= kFolders);
 }
 
 void TestFolderScanner::virtualFileSystemsAreNotEntered()
