@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,7 +60,7 @@ struct FolderWalk::Frame
     std::size_t nameStart = 0;  // its name starts here in m_path
     DirectoryListing listing;
     std::vector<FolderNode> children;
-    std::int64_t total = 0;
+    std::int64_t total = 0; // children's, plus the folder's own blocks when counting disk usage
     FolderTreeBuilder::Mark mark;
     FolderNode node;
     bool failed = false;
@@ -71,12 +72,17 @@ struct FolderWalk::Examined
     bool measured = false; // size or error below are already known
     bool viaLink = false;  // a symbolic link that leads to a folder
     int error = 0;
-    std::int64_t size = 0;
+    struct stat status
+    {
+    }; // the entry itself (not a link's target), once measured
 };
 
-FolderWalk::FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded)
-    : m_observer(observer), m_excluded(excluded), m_scratch(kScratchBytes)
+FolderWalk::FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded,
+                       ScanOptions options)
+    : m_observer(observer), m_excluded(excluded), m_options(std::move(options)),
+      m_scratch(kScratchBytes)
 {
+    m_builder.setCountsDiskUsage(m_options.diskUsage);
 }
 
 FolderWalk::~FolderWalk()
@@ -90,6 +96,11 @@ std::shared_ptr<const FolderTree> FolderWalk::run(std::string_view folder)
     if (!enterRoot(folder))
         return nullptr;
     for (;;) {
+        if (m_stop && m_stop->load(std::memory_order_relaxed)) {
+            for (Frame& frame : m_frames)
+                closeFrame(frame);
+            return nullptr;
+        }
         Frame& frame = m_frames[m_depth];
         if (!frame.failed && !frame.listing.atEnd())
             visitEntry(frame.listing.next());
@@ -124,10 +135,11 @@ bool FolderWalk::enterRoot(std::string_view folder)
     }
     m_frames.emplace_back();
     const std::size_t nameStart = lastComponentStart(m_path);
-    return openFrame(m_frames[0], fd, status, nameStart);
+    return openFrame(m_frames[0], fd, status, nameStart, false);
 }
 
-bool FolderWalk::openFrame(Frame& frame, int fd, const struct stat& status, std::size_t nameStart)
+bool FolderWalk::openFrame(Frame& frame, int fd, const struct stat& status, std::size_t nameStart,
+                           bool otherDevice)
 {
     const int error = frame.listing.read(fd, m_scratch);
     if (error != 0) {
@@ -143,10 +155,13 @@ bool FolderWalk::openFrame(Frame& frame, int fd, const struct stat& status, std:
     if (frame.children.capacity() > kKeptChildren)
         std::vector<FolderNode>().swap(frame.children);
     frame.children.clear();
-    frame.total = 0;
+    const EntryFigures own = figuresOf(status);
+    frame.total = m_options.diskUsage ? own.disk : 0;
     frame.failed = false;
     frame.mark = m_builder.mark();
-    frame.node = m_builder.makeNode(std::string_view(m_path).substr(nameStart), true);
+    frame.node = m_builder.makeFolder(std::string_view(m_path).substr(nameStart), own,
+                                      otherDevice ? std::optional(std::uint64_t(status.st_dev))
+                                                  : std::nullopt);
     return true;
 }
 
@@ -155,6 +170,13 @@ void FolderWalk::visitEntry(const DirectoryListing::Entry& entry)
     const Frame& frame = m_frames[m_depth];
     setPathToChild(frame, entry.name);
     const Examined examined = examine(frame.fd, entry);
+    if (matchesExcludePattern(entry.name)) {
+        if (examined.folder)
+            m_observer.enteringDirectory(m_path, entry.name);
+        else
+            m_observer.measuringFile(m_path, entry.name);
+        return;
+    }
     if (examined.folder)
         enterFolder(entry, examined.viaLink);
     else
@@ -174,18 +196,20 @@ FolderWalk::Examined FolderWalk::examine(int folderFd, const DirectoryListing::E
         result.folder = true;
         return result;
     case DT_LNK:
+        if (!m_options.followLinks)
+            return result;
         result.folder = ::fstatat(folderFd, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
         result.viaLink = result.folder;
         return result;
     case DT_UNKNOWN:
         result.measured = true;
-        if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(folderFd, name, &result.status, AT_SYMLINK_NOFOLLOW) != 0) {
             result.error = errno;
             return result;
         }
-        result.size = ownSize(status);
-        result.folder = S_ISDIR(status.st_mode);
-        if (S_ISLNK(status.st_mode) && ::fstatat(folderFd, name, &status, 0) == 0) {
+        result.folder = S_ISDIR(result.status.st_mode);
+        if (m_options.followLinks && S_ISLNK(result.status.st_mode) &&
+            ::fstatat(folderFd, name, &status, 0) == 0) {
             result.folder = S_ISDIR(status.st_mode);
             result.viaLink = result.folder;
         }
@@ -199,15 +223,9 @@ void FolderWalk::measureFile(const DirectoryListing::Entry& entry, Examined exam
 {
     Frame& frame = m_frames[m_depth];
     m_observer.measuringFile(m_path, entry.name);
-    if (!examined.measured) {
-        struct stat status
-        {
-        };
-        if (::fstatat(frame.fd, entry.name.data(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-            examined.size = ownSize(status);
-        else
-            examined.error = errno;
-    }
+    if (!examined.measured &&
+        ::fstatat(frame.fd, entry.name.data(), &examined.status, AT_SYMLINK_NOFOLLOW) != 0)
+        examined.error = errno;
     // An entry deleted since the listing holds no bytes any more: leave it out rather than
     // drop its whole folder, which on a live disk (a temporary file gone from /tmp) would
     // hide everything else the folder holds.
@@ -217,10 +235,37 @@ void FolderWalk::measureFile(const DirectoryListing::Entry& entry, Examined exam
         failFolder(frame, folderContentsError(m_path, examined.error));
         return;
     }
-    FolderNode node = m_builder.makeNode(entry.name, false);
-    node.size = examined.size;
+    addFile(frame, entry.name, examined.status);
+}
+
+void FolderWalk::addFile(Frame& frame, std::string_view name, const struct stat& status)
+{
+    const bool severalNames = status.st_nlink > 1;
+    const HardLink link{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino),
+                        std::uint32_t(status.st_nlink)};
+    const bool repeated = severalNames && m_options.hardLinksOnce &&
+                          !m_hardLinks.insert({status.st_dev, status.st_ino}).second;
+    const FolderNode node =
+        m_builder.makeFile(name, figuresOf(status), severalNames ? &link : nullptr, repeated,
+                           !S_ISREG(status.st_mode));
     frame.children.push_back(node);
-    frame.total = addSaturating(frame.total, examined.size);
+    frame.total = addSaturating(frame.total, node.size);
+}
+
+EntryFigures FolderWalk::figuresOf(const struct stat& status)
+{
+    const std::int64_t apparent =
+        S_ISDIR(status.st_mode) ? std::max<std::int64_t>(status.st_size, 0) : ownSize(status);
+    return {apparent, std::max<std::int64_t>(status.st_blocks, 0) * 512};
+}
+
+bool FolderWalk::matchesExcludePattern(std::string_view name) const
+{
+    for (const std::string& pattern : m_options.excludePatterns) {
+        if (::fnmatch(pattern.c_str(), name.data(), 0) == 0)
+            return true;
+    }
+    return false;
 }
 
 void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, bool viaLink)
@@ -241,6 +286,10 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, bool viaLink)
         ::close(fd);
         return;
     }
+    if (m_options.oneFileSystem && status.st_dev != m_frames[0].device) {
+        ::close(fd);
+        return;
+    }
     // Links enter a folder only the first time one leads there: links that each lead twice
     // to the next folder would otherwise multiply the paths without bound.
     if (viaLink && !m_linkedFolders.insert({status.st_dev, status.st_ino}).second) {
@@ -249,7 +298,8 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, bool viaLink)
     }
     if (m_frames.size() <= m_depth + 1)
         m_frames.emplace_back();
-    if (!openFrame(m_frames[m_depth + 1], fd, status, m_path.size() - entry.name.size()))
+    if (!openFrame(m_frames[m_depth + 1], fd, status, m_path.size() - entry.name.size(),
+                   status.st_dev != parent.device))
         return;
     ++m_depth;
     closeShallowestIfNeeded();

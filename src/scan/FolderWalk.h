@@ -5,8 +5,10 @@
 #include "FileIdentity.h"
 #include "FolderTree.h"
 #include "ScanObserver.h"
+#include "ScanOptions.h"
 #include "VirtualFileSystems.h"
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <span>
@@ -44,14 +46,19 @@ public:
     static constexpr std::size_t kOpenFolders = 64;
 
     // `excluded`: folder paths never entered, compared as exact text; must outlive the walk.
-    FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded);
+    // `options` chooses the measures (see ScanOptions; `threads` is not used here).
+    FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded,
+               ScanOptions options = {});
     ~FolderWalk();
     FolderWalk(const FolderWalk&) = delete;
     FolderWalk& operator=(const FolderWalk&) = delete;
 
     // Walks `folder`; nullptr when it is excluded, on a virtual file system, cannot be
-    // listed, or holds a file whose size cannot be read. Call once.
+    // listed, holds a file whose size cannot be read, or was stopped. Call once.
     [[nodiscard]] std::shared_ptr<const FolderTree> run(std::string_view folder);
+    // A flag another thread may raise: the walk checks it between entries and then ends
+    // with nullptr. Must outlive run().
+    void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
 
 private:
     struct Frame;
@@ -59,7 +66,10 @@ private:
 
     [[nodiscard]] bool enterRoot(std::string_view folder);
     [[nodiscard]] bool openFrame(Frame& frame, int fd, const struct stat& status,
-                                 std::size_t nameStart);
+                                 std::size_t nameStart, bool otherDevice);
+    void addFile(Frame& frame, std::string_view name, const struct stat& status);
+    [[nodiscard]] static EntryFigures figuresOf(const struct stat& status);
+    [[nodiscard]] bool matchesExcludePattern(std::string_view name) const;
     void visitEntry(const DirectoryListing::Entry& entry);
     [[nodiscard]] Examined examine(int folderFd, const DirectoryListing::Entry& entry) const;
     void measureFile(const DirectoryListing::Entry& entry, Examined examined);
@@ -79,6 +89,9 @@ private:
 
     ScanObserver& m_observer;
     std::span<const std::string_view> m_excluded;
+    ScanOptions m_options;
+    const std::atomic<bool>* m_stop = nullptr;
+    FileIdentitySet m_hardLinks; // files with several names counted so far
     FolderTreeBuilder m_builder;
     VirtualFileSystems m_virtual;
     FileIdentitySet m_linkedFolders; // folders a link has led into

@@ -65,6 +65,8 @@ private slots:
     void links();
     void laterLinksToAFolderAreLeftOut();
     void linkMazeEnds();
+    void hardLinksOnceCountsTheFirstName();
+    void raisedStopFlagEndsTheWalk();
     void virtualFileSystemsAreNotEntered();
     void nonUtf8Names();
     void observerReportsInWalkOrder();
@@ -184,6 +186,39 @@ void TestFolderScanner::linkMazeEnds()
     QVERIFY2(tree->nodeCount() <= std::size_t(2 * kFolders * 3 + 1),
              qPrintable(QString::number(tree->nodeCount())));
     QVERIFY(tree->root().size() >= kFolders);
+}
+
+void TestFolderScanner::hardLinksOnceCountsTheFirstName()
+{
+    FixtureTree fixture;
+    fixture.file("first", 100);
+    QVERIFY(::link(fixture.path("first").c_str(), fixture.path("second").c_str()) == 0);
+    ScanOptions options;
+    options.hardLinksOnce = true;
+    SilentScanObserver observer;
+    const auto tree = scanFolder(fixture.root(), observer, options);
+    QVERIFY(tree);
+    QCOMPARE(tree->root().size(), 100);
+    int repeated = 0;
+    for (const FolderItem& child : tree->root().children()) {
+        const FolderNode& node = tree->node(child.index());
+        const bool isRepeat = node.flags & FolderNode::kRepeatedName;
+        repeated += isRepeat;
+        QCOMPARE(child.size(), isRepeat ? 0 : 100);
+        QCOMPARE(tree->ownFigures(node).apparent, 100); // the export still sees its length
+        QCOMPARE(tree->hardLink(node)->links, 2u);
+    }
+    QCOMPARE(repeated, 1);
+}
+
+void TestFolderScanner::raisedStopFlagEndsTheWalk()
+{
+    FixtureTree fixture;
+    fixture.file("f", 1);
+    const std::atomic<bool> stop{true};
+    RecordingObserver observer;
+    QVERIFY(!scanFolder(fixture.root(), observer, ScanOptions{}, &stop));
+    QVERIFY(observer.events.empty());
 }
 
 void TestFolderScanner::virtualFileSystemsAreNotEntered()
