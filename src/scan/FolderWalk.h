@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DirectoryListing.h"
+#include "EntryExamination.h"
 #include "FileIdentity.h"
 #include "FolderTree.h"
 #include "ScanObserver.h"
@@ -40,6 +41,8 @@
 //   folder is done; a failed folder is rolled back to the mark taken when it was entered.
 //
 // Not thread-safe; an object runs one walk on the calling thread.
+class FolderPrefetcher;
+
 class FolderWalk
 {
 public:
@@ -62,18 +65,21 @@ public:
 
 private:
     struct Frame;
-    struct Examined;
+    struct Ready;
 
     [[nodiscard]] bool enterRoot(std::string_view folder);
-    [[nodiscard]] bool openFrame(Frame& frame, int fd, const struct stat& status,
-                                 std::size_t nameStart, bool otherDevice);
-    void addFile(Frame& frame, std::string_view name, const struct stat& status);
-    [[nodiscard]] static EntryFigures figuresOf(const struct stat& status);
+    [[nodiscard]] bool openFrame(Frame& frame, int fd, const EntryStatus& status,
+                                 std::size_t nameStart, bool otherDevice, Ready* ready);
+    [[nodiscard]] int list(Frame& frame, int fd);
+    [[nodiscard]] std::string relativePath() const;
+    void releaseTask(Frame& frame);
+    [[nodiscard]] bool takeReady(const ExaminedEntry& examined, Ready& ready);
+    void addFile(Frame& frame, std::string_view name, const EntryStatus& status);
+    [[nodiscard]] static EntryFigures figuresOf(const EntryStatus& status);
     [[nodiscard]] bool matchesExcludePattern(std::string_view name) const;
     void visitEntry(const DirectoryListing::Entry& entry);
-    [[nodiscard]] Examined examine(int folderFd, const DirectoryListing::Entry& entry) const;
-    void measureFile(const DirectoryListing::Entry& entry, Examined examined);
-    void enterFolder(const DirectoryListing::Entry& entry, bool viaLink);
+    void measureFile(const DirectoryListing::Entry& entry, ExaminedEntry examined);
+    void enterFolder(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
     [[nodiscard]] int openSubfolder(const DirectoryListing::Entry& entry);
     [[nodiscard]] bool isOnDescentPath(dev_t device, ino_t inode) const;
     void leaveFolder();
@@ -99,5 +105,7 @@ private:
     std::size_t m_depth = 0;
     std::size_t m_shallowestOpen = 1; // frames 1..m_shallowestOpen-1 have no descriptor
     std::string m_path;
+    std::size_t m_rootLength = 0;
     std::vector<char> m_scratch;
+    std::unique_ptr<FolderPrefetcher> m_prefetch; // parallel walks only
 };
