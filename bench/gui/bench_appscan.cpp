@@ -86,7 +86,11 @@ int main(int argc, char** argv)
     AppData appData;
     MemorySettingsStore settings;
     CancellingPicker picker;
-    ContentView view(appData, {settings, picker, [] { return getMountedVolumes(); }, scanFolder});
+    ContentView view(
+        appData, {settings, picker, [] { return getMountedVolumes(); },
+                  ScanController::ScanFunction([](std::string_view folder, ScanObserver& observer) {
+                      return scanFolder(folder, observer);
+                  })});
     view.resize(850, 750);
     view.show();
     QApplication::processEvents();

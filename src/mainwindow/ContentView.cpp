@@ -5,6 +5,7 @@
 #include "FolderSelection.h"
 #include "InformationPanelView.h"
 #include "ResultFaceView.h"
+#include "ScanMeasureSettings.h"
 
 #include <QPushButton>
 #include <QStackedLayout>
@@ -12,13 +13,17 @@
 
 ContentView::ContentView(AppData& appData, ContentServices services, QWidget* parent)
     : QWidget(parent), m_appData(appData),
-      m_scans(new ScanController(appData, std::move(services.scan), this)),
+      m_scans(services.stoppableScan
+                  ? new ScanController(appData, std::move(services.stoppableScan), this)
+                  : new ScanController(appData, std::move(services.scan), this)),
       m_selection(std::make_unique<FolderSelection>(appData, *m_scans, services.settings,
                                                     services.folderPicker, this)),
       m_faces(new QStackedLayout), m_emptyFace(new EmptyFaceView(appData, this)),
       m_resultFace(new ResultFaceView(
           appData, {std::move(services.mountedVolumes), std::move(services.folderVolume)}, this))
 {
+    m_scans->setOptionsSource(
+        [&settings = services.settings] { return scanOptionsFrom(settings); });
     auto* root = new QVBoxLayout(this); // the style's default padding on all four edges
     root->addLayout(m_faces);
     m_faces->addWidget(m_emptyFace);

@@ -27,6 +27,8 @@ struct ContentServices
     ScanController::ScanFunction scan;
     // The selected folder's volume figures; called off the GUI thread, like mountedVolumes.
     FolderVolumeQuery folderVolume = queryFolderVolume;
+    // When set, used instead of `scan`: a walk that takes the stored measures and stops.
+    ScanController::StoppableScan stoppableScan = {};
 };
 
 // The content of one main window: the empty face (status, folder, buttons or busy

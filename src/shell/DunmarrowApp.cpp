@@ -34,6 +34,14 @@ MainWindow* DunmarrowApp::openMainWindow(const std::optional<QUrl>& initialFolde
         ContentContext{m_appData, *m_env.settings, *m_env.folderPicker, initialFolder});
     ShellCommands commands{[this] { openSettings(); }, [this] { openHelp(); },
                            [this] { openDeveloperWebsite(); }, &QApplication::closeAllWindows};
+    commands.stopScan = [this, content] {
+        if (m_env.stopScan)
+            m_env.stopScan(content);
+    };
+    commands.measure = [this](const QString& key, bool defaultValue) {
+        return m_env.settings->flag(key, defaultValue);
+    };
+    commands.setMeasure = [this](const QString& key, bool on) { m_env.settings->setFlag(key, on); };
     auto* window = new MainWindow(content, std::move(commands));
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_mainWindows.removeAll(nullptr);

@@ -36,6 +36,8 @@ struct ShellEnvironment
     QUrl developerWebsite;
     // Opens an address in the default browser.
     std::function<bool(const QUrl&)> openUrl;
+    // Ends the scan running in a content made by makeContent; none when unset.
+    std::function<void(QWidget* content)> stopScan = {};
 };
 
 // The application: owns the one AppData, the settings store and the folder picker, and

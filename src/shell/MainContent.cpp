@@ -13,9 +13,13 @@
 
 QWidget* makeMainContent(const ContentContext& context)
 {
-    auto* view = new ContentView(context.appData,
-                                 ContentServices{context.settings, context.folderPicker,
-                                                 [] { return getMountedVolumes(); }, &scanFolder});
+    ContentServices services{
+        context.settings, context.folderPicker, [] { return getMountedVolumes(); }, {}};
+    services.stoppableScan = [](std::string_view folder, ScanObserver& observer,
+                                const ScanOptions& options, const std::atomic<bool>& stop) {
+        return scanFolder(folder, observer, options, &stop);
+    };
+    auto* view = new ContentView(context.appData, std::move(services));
     if (context.initialFolder)
         view->folderSelection().chooseFolder(*context.initialFolder);
     return view;
@@ -29,5 +33,9 @@ ShellEnvironment installedEnvironment()
     env.makeContent = &makeMainContent;
     env.developerWebsite = QUrl(QString::fromUtf8(dunmarrowWebsite));
     env.openUrl = &QDesktopServices::openUrl;
+    env.stopScan = [](QWidget* content) {
+        if (auto* view = qobject_cast<ContentView*>(content))
+            view->scanControl().stopScan();
+    };
     return env;
 }

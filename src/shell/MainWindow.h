@@ -13,6 +13,10 @@ struct ShellCommands
     std::function<void()> openHelp;
     std::function<void()> openDeveloperWebsite;
     std::function<void()> quit;
+    // The Scan menu: ends this window's scan; reads and stores a measure flag.
+    std::function<void()> stopScan = {};
+    std::function<bool(const QString& key, bool defaultValue)> measure = {};
+    std::function<void(const QString& key, bool on)> setMeasure = {};
 };
 
 // A main window: the given content with its size limits, and the menu bar. The File menu's
@@ -37,6 +41,7 @@ public:
 private:
     void buildFileMenu();
     void buildEditMenu();
+    void buildScanMenu();
     void buildHelpMenu();
     QAction* addCommand(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
                         const std::function<void()>& command);
