@@ -5,6 +5,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_PACKAGES=(cmake g++ ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
     qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core)
 TEST_PACKAGES=(xvfb xauth ncdu desktop-file-utils appstream util-linux)
+# Benchmarks only (bench/compare.sh installs them).
+BENCH_PACKAGES=(hyperfine gdu jq time bsdextrautils)
 
 # ensure_packages PKG...: installs with apt-get only what is missing.
 ensure_packages() {

@@ -36,8 +36,8 @@ class FolderPrefetcher
 {
 public:
     struct Task;
-    static constexpr std::size_t kReadyFolders = 128;
-    static constexpr std::size_t kReadyEntries = 1 << 16;
+    static constexpr std::size_t kReadyFolders = 64;
+    static constexpr std::size_t kReadyEntries = 1 << 14;
 
     // A folder, listed and examined.
     struct Listed

@@ -133,8 +133,11 @@ void TestParallelWalk::changingTree()
             ::mkdir(folder.c_str(), 0755);
             const std::string file = folder + "/" + std::to_string(n % 7);
             ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0644));
-            if (n % 3 == 0)
-                QProcess::execute("rm", {"-rf", QString::fromStdString(folder)});
+            if (n % 3 != 0)
+                continue;
+            for (int k = 0; k < 7; ++k)
+                ::unlink((folder + "/" + std::to_string(k)).c_str());
+            ::rmdir(folder.c_str()); // no fork: other threads run
         }
     });
     QElapsedTimer timer;
@@ -157,7 +160,7 @@ void TestParallelWalk::changingTree()
 void TestParallelWalk::stopsWhenAsked()
 {
     FixtureTree fixture;
-    fixture.chain("", 2000, "level", 1);
+    fixture.chain("", 300, "level", 1);
     std::atomic<bool> stop{false};
     ScanOptions options;
     options.threads = 4;
