@@ -15,7 +15,8 @@ WARMUP=${WARMUP:-2}
 source "$ROOT/scripts/lib.sh"
 ensure_packages "${BENCH_PACKAGES[@]}"
 
-"$ROOT/bench/make-tree.py" "$TREE"
+# Only the benchmark tree is made; any other folder (/usr) is measured as it is.
+[ -z "${1:-}" ] && "$ROOT/bench/make-tree.py" "$TREE"
 cmake --build "$BUILD" --target dunmarrow-scan bench_barewalk >/dev/null
 SCAN=$BUILD/bin/dunmarrow-scan
 BARE=$BUILD/bin/bench_barewalk
