@@ -12,8 +12,8 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
