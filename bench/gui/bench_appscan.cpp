@@ -86,7 +86,11 @@ int main(int argc, char** argv)
     AppData appData;
     MemorySettingsStore settings;
     CancellingPicker picker;
-    WindowState state(appData, scanFolder, settings, picker);
+    WindowState state(
+        appData, ScanController::ScanFunction([](std::string_view folder, ScanObserver& observer) {
+            return scanFolder(folder, observer);
+        }),
+        settings, picker);
     ContentView view(appData, state, {[] { return getMountedVolumes(); }});
     view.resize(850, 750);
     view.show();

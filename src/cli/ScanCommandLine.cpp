@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScanCommandLine.h"
 
+#include <charconv>
+#include <optional>
 #include <string_view>
 
 namespace {
+
+constexpr unsigned kMaxThreads = 256;
 
 ScanCommandLine usageError(std::string problem)
 {
@@ -17,6 +21,84 @@ ScanCommandLine withAction(ScanCommandLine::Action action)
     ScanCommandLine result;
     result.action = action;
     return result;
+}
+
+// Switches without a value; false when `argument` is none of them.
+bool applySwitch(std::string_view argument, ScanOptions& options)
+{
+    if (argument == "-L" || argument == "--follow-symlinks")
+        options.followLinks = true;
+    else if (argument == "-P" || argument == "--no-follow-symlinks")
+        options.followLinks = false;
+    else if (argument == "--hard-links-once")
+        options.hardLinksOnce = true;
+    else if (argument == "--disk-usage")
+        options.diskUsage = true;
+    else if (argument == "--apparent-size")
+        options.diskUsage = false;
+    else if (argument == "-x" || argument == "--one-file-system")
+        options.oneFileSystem = true;
+    else
+        return false;
+    return true;
+}
+
+// The option's name when `argument` starts an option that takes a value, with the value
+// if it is joined to it.
+struct ValueOption
+{
+    std::string_view name;
+    std::optional<std::string_view> joined;
+};
+
+std::optional<ValueOption> valueOption(std::string_view argument)
+{
+    for (std::string_view name :
+         {"--output", "--compare", "--exclude-from", "--exclude", "--threads"}) {
+        if (argument == name)
+            return ValueOption{name, std::nullopt};
+        if (argument.starts_with(name) && argument[name.size()] == '=')
+            return ValueOption{name, argument.substr(name.size() + 1)};
+    }
+    for (std::string_view name : {"-o", "-X", "-t"}) {
+        if (argument.starts_with(name))
+            return ValueOption{name, argument.size() > 2 ? std::optional(argument.substr(2))
+                                                         : std::nullopt};
+    }
+    return std::nullopt;
+}
+
+std::string needed(std::string_view name)
+{
+    if (name == "--exclude")
+        return "a pattern";
+    if (name == "-t" || name == "--threads")
+        return "a number";
+    return "a file name";
+}
+
+// Stores `value` for option `name`; an error text when the value is not acceptable.
+std::optional<std::string> applyValue(std::string_view name, std::string_view value,
+                                      ScanCommandLine& result)
+{
+    if (name == "-o" || name == "--output") {
+        result.output = value;
+    } else if (name == "--compare") {
+        result.compare = value;
+    } else if (name == "-X" || name == "--exclude-from") {
+        result.excludeFiles.emplace_back(value);
+    } else if (name == "--exclude") {
+        result.options.excludePatterns.emplace_back(value);
+    } else {
+        unsigned threads = 0;
+        const auto [end, error] =
+            std::from_chars(value.data(), value.data() + value.size(), threads);
+        if (error != std::errc() || end != value.data() + value.size() || threads < 1 ||
+            threads > kMaxThreads)
+            return std::string(name) + " needs a number from 1 to " + std::to_string(kMaxThreads);
+        result.options.threads = threads;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -40,16 +122,14 @@ ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments)
             return withAction(ScanCommandLine::Action::help);
         } else if (argument == "--version") {
             return withAction(ScanCommandLine::Action::version);
-        } else if (argument == "-o" || argument == "--output" || argument == "--compare") {
-            if (++i == arguments.size())
-                return usageError(std::string(argument) + " needs a file name");
-            (argument == "--compare" ? result.compare : result.output) = arguments[i];
-        } else if (argument.starts_with("--compare=")) {
-            result.compare = argument.substr(10);
-        } else if (argument.starts_with("--output=")) {
-            result.output = argument.substr(9);
-        } else if (argument.starts_with("-o")) {
-            result.output = argument.substr(2);
+        } else if (applySwitch(argument, result.options)) {
+            continue;
+        } else if (const auto option = valueOption(argument)) {
+            if (!option->joined && ++i == arguments.size())
+                return usageError(std::string(option->name) + " needs " + needed(option->name));
+            const std::string_view value = option->joined ? *option->joined : arguments[i];
+            if (auto problem = applyValue(option->name, value, result))
+                return usageError(std::move(*problem));
         } else {
             return usageError("unknown option " + std::string(argument));
         }

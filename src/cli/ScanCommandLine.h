@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ScanOptions.h"
+
 #include <span>
 #include <string>
+#include <vector>
 
-// The arguments of `dunmarrow-scan [-o FILE] FOLDER`, kept as raw bytes.
+// The arguments of `dunmarrow-scan [OPTIONS] [-o FILE] FOLDER`, kept as raw bytes.
 struct ScanCommandLine
 {
     enum class Action
@@ -19,12 +22,17 @@ struct ScanCommandLine
     std::string output = "-"; // "-": standard output
     std::string folder;
     std::string compare; // an older scan file to compare the new scan with; empty: none
-    std::string problem; // for usageError: what was wrong, e.g. "unknown option -x"
+    ScanOptions options;
+    std::vector<std::string> excludeFiles; // -X: files of patterns, one a line, still to read
+    std::string problem; // for usageError: what was wrong, e.g. "unknown option -y"
 };
 
-inline constexpr const char* kScanUsage = "usage: dunmarrow-scan [-o FILE] FOLDER";
+inline constexpr const char* kScanUsage = "usage: dunmarrow-scan [OPTIONS] [-o FILE] FOLDER";
 
-// Parses the arguments after the program name. "-o FILE", "-oFILE", "--output FILE",
-// "--output=FILE", "--compare OLD", "--compare=OLD", "--help"/"-h", "--version" and "--"
-// are understood.
+// Parses the arguments after the program name. Options taking a value accept it as the next
+// argument, joined ("-oFILE", "-t4") or after "=" ("--output=FILE"); "--" ends the options.
+// Understood: -o/--output, --compare, -L/--follow-symlinks, -P/--no-follow-symlinks,
+// --hard-links-once,
+// --disk-usage, --apparent-size, -x/--one-file-system, --exclude, -X/--exclude-from,
+// -t/--threads, -h/--help, --version.
 [[nodiscard]] ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments);

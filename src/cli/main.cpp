@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -43,7 +44,8 @@ void printError(const std::string& text)
 int writeResult(const FolderTree& tree, const ScanCommandLine& command)
 {
     const auto write = [&](std::FILE* out) {
-        return NcduJsonWriter(out).write(tree, command.folder, std::int64_t(std::time(nullptr)));
+        return NcduJsonWriter(out).write(tree, command.folder, std::int64_t(std::time(nullptr)),
+                                         command.options);
     };
     const std::string error = command.output == "-"
                                   ? (write(stdout) ? "" : describeError("standard output", errno))
@@ -53,10 +55,36 @@ int writeResult(const FolderTree& tree, const ScanCommandLine& command)
     return error.empty() ? 0 : 1;
 }
 
-int scan(const ScanCommandLine& command)
+// Adds the patterns of each -X file (one a line; empty lines are skipped).
+bool readExcludeFiles(ScanCommandLine& command)
 {
+    for (const std::string& name : command.excludeFiles) {
+        std::FILE* file = std::fopen(name.c_str(), "re");
+        if (!file) {
+            printError(describeError(name, errno));
+            return false;
+        }
+        char* line = nullptr;
+        std::size_t capacity = 0;
+        for (ssize_t length; (length = ::getline(&line, &capacity, file)) >= 0;) {
+            std::string pattern(line, std::size_t(length));
+            if (!pattern.empty() && pattern.back() == '\n')
+                pattern.pop_back();
+            if (!pattern.empty())
+                command.options.excludePatterns.push_back(std::move(pattern));
+        }
+        std::free(line);
+        std::fclose(file);
+    }
+    return true;
+}
+
+int scan(ScanCommandLine command)
+{
+    if (!readExcludeFiles(command))
+        return 1;
     ErrorLineObserver observer;
-    const auto tree = scanFolder(command.folder, observer);
+    const auto tree = scanFolder(command.folder, observer, command.options);
     if (!tree) {
         if (!observer.reported())
             printError(command.folder + ": not scanned: excluded folder or virtual file system");
@@ -79,10 +107,20 @@ int main(int argc, char** argv)
     switch (command.action) {
     case ScanCommandLine::Action::help:
         std::printf("%s\n\nScans FOLDER and writes its tree in ncdu's JSON export format.\n"
-                    "  -o FILE    write to FILE instead of standard output (\"-\")\n"
-                    "  --compare OLD.json  print what changed since the scan in OLD.json\n"
-                    "             (written only with -o)\n"
-                    "  --help     show this help\n  --version  show the version\n",
+                    "  -o FILE                  write to FILE instead of standard output (\"-\")\n"
+                    "  --compare OLD.json       print what changed since the scan in OLD.json\n"
+                    "                           (written only with -o)\n"
+                    "  -L, --follow-symlinks    enter links to folders (the default)\n"
+                    "  -P, --no-follow-symlinks count links as entries of their own\n"
+                    "  --hard-links-once        count a file with several names once\n"
+                    "  --disk-usage             count allocated blocks, folders' own included\n"
+                    "  --apparent-size          count lengths (the default)\n"
+                    "  -x, --one-file-system    leave out folders on other file systems\n"
+                    "  --exclude PATTERN        leave out entries whose name matches PATTERN\n"
+                    "  -X, --exclude-from FILE  the same for each line of FILE\n"
+                    "  -t, --threads N          walk with N threads (1: one after the other)\n"
+                    "  --help                   show this help\n  --version                show "
+                    "the version\n",
                     kScanUsage);
         return 0;
     case ScanCommandLine::Action::version:

@@ -28,6 +28,9 @@ public:
     // The next entry; only valid while !atEnd(). The view lives as long as the listing.
     [[nodiscard]] Entry next();
 
+    // Starts next() at the first entry again.
+    void rewind() { m_position = 0; }
+
     // Empties the listing and gives back its memory when a big folder made it large.
     void clear();
 

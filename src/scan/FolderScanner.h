@@ -3,8 +3,10 @@
 
 #include "FolderTree.h"
 #include "ScanObserver.h"
+#include "ScanOptions.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string_view>
 
@@ -19,3 +21,9 @@ inline constexpr std::array<std::string_view, 4> excludedScanPaths{
 // on the calling thread; never throws. See FolderWalk.h for how the walk works.
 [[nodiscard]] std::shared_ptr<const FolderTree> scanFolder(std::string_view folder,
                                                            ScanObserver& observer);
+// The same with chosen measures; `stop`, when given, ends the walk early (nullptr result)
+// once another thread raises it.
+[[nodiscard]] std::shared_ptr<const FolderTree> scanFolder(std::string_view folder,
+                                                           ScanObserver& observer,
+                                                           const ScanOptions& options,
+                                                           const std::atomic<bool>* stop = nullptr);

@@ -53,7 +53,8 @@ bool FolderItem::isFolder() const
 
 std::uint32_t FolderItem::childCount() const
 {
-    return m_tree->node(m_index).childCount;
+    const FolderNode& node = m_tree->node(m_index);
+    return node.isFolder() ? node.childCount : 0;
 }
 
 FolderItem FolderItem::child(std::uint32_t row) const
@@ -65,8 +66,9 @@ std::vector<FolderItem> FolderItem::children() const
 {
     const FolderNode& node = m_tree->node(m_index);
     std::vector<FolderItem> list;
-    list.reserve(node.childCount);
-    for (std::uint32_t i = 0; i < node.childCount; ++i)
+    const std::uint32_t count = node.isFolder() ? node.childCount : 0;
+    list.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i)
         list.emplace_back(m_tree, node.firstChild + i);
     return list;
 }
@@ -78,6 +80,46 @@ std::string_view FolderTree::name(const FolderNode& node) const
     const std::uint64_t offset = node.nameOffset();
     const char* chunk = m_names[offset / kNameChunkBytes].get();
     return {chunk + offset % kNameChunkBytes, node.nameLength};
+}
+
+const char* FolderTree::extras(const FolderNode& node) const
+{
+    const std::uint64_t offset = node.nameOffset() + node.nameLength;
+    return m_names[offset / kNameChunkBytes].get() + offset % kNameChunkBytes;
+}
+
+EntryFigures FolderTree::ownFigures(const FolderNode& node) const
+{
+    EntryFigures figures;
+    if (node.isFolder()) {
+        if (node.flags & FolderNode::kOwnFigures)
+            std::memcpy(&figures, extras(node), sizeof figures);
+        return figures;
+    }
+    std::int64_t counted = node.size;
+    if (node.flags & FolderNode::kRepeatedName)
+        std::memcpy(&counted, extras(node) + sizeof(HardLink), sizeof counted);
+    (m_diskUsage ? figures.disk : figures.apparent) = counted;
+    (m_diskUsage ? figures.apparent : figures.disk) = node.otherSize();
+    return figures;
+}
+
+std::optional<HardLink> FolderTree::hardLink(const FolderNode& node) const
+{
+    if (!(node.flags & FolderNode::kHardLinked))
+        return std::nullopt;
+    HardLink link;
+    std::memcpy(&link, extras(node), sizeof link);
+    return link;
+}
+
+std::optional<std::uint64_t> FolderTree::otherDevice(const FolderNode& node) const
+{
+    if (!node.isFolder() || !(node.flags & FolderNode::kOtherDevice))
+        return std::nullopt;
+    std::uint64_t device = 0;
+    std::memcpy(&device, extras(node) + sizeof(EntryFigures), sizeof device);
+    return device;
 }
 
 ItemId FolderTree::idOf(std::uint32_t index) const
@@ -98,22 +140,65 @@ FolderTreeBuilder::FolderTreeBuilder() : m_tree(new FolderTree)
 
 FolderNode FolderTreeBuilder::makeNode(std::string_view name, bool isFolder)
 {
+    return store(name, {}, isFolder ? FolderNode::kFolder : 0);
+}
+
+FolderNode FolderTreeBuilder::makeFolder(std::string_view name, EntryFigures own,
+                                         std::optional<std::uint64_t> device)
+{
+    char extra[sizeof own + sizeof *device];
+    std::memcpy(extra, &own, sizeof own);
+    std::uint8_t flags = FolderNode::kFolder | FolderNode::kOwnFigures;
+    if (device) {
+        std::memcpy(extra + sizeof own, &*device, sizeof *device);
+        flags |= FolderNode::kOtherDevice;
+    }
+    return store(name, std::span<const char>(extra, device ? sizeof extra : sizeof own), flags);
+}
+
+FolderNode FolderTreeBuilder::makeFile(std::string_view name, EntryFigures figures,
+                                       const HardLink* link, bool repeated, bool notRegular)
+{
+    const bool disk = m_tree->m_diskUsage;
+    const std::int64_t counted = disk ? figures.disk : figures.apparent;
+    char extra[sizeof(HardLink) + sizeof counted];
+    std::uint8_t flags = notRegular ? FolderNode::kNotRegular : 0;
+    std::size_t extraBytes = 0;
+    if (link) {
+        std::memcpy(extra, link, sizeof *link);
+        std::memcpy(extra + sizeof *link, &counted, sizeof counted);
+        extraBytes = sizeof extra;
+        flags |= FolderNode::kHardLinked | (repeated ? FolderNode::kRepeatedName : 0);
+    }
+    FolderNode node = store(name, std::span<const char>(extra, extraBytes), flags);
+    node.size = link && repeated ? 0 : counted;
+    node.setOtherSize(disk ? figures.apparent : figures.disk);
+    return node;
+}
+
+FolderNode FolderTreeBuilder::store(std::string_view name, std::span<const char> extra,
+                                    std::uint8_t flags)
+{
     // Linux names are at most 255 bytes; anything longer is cut rather than overflow.
     const std::size_t length = std::min<std::size_t>(name.size(), UINT16_MAX);
+    const std::size_t stored = length + extra.size();
     std::uint64_t offset = m_nameEnd;
-    if (offset % FolderTree::kNameChunkBytes + length > FolderTree::kNameChunkBytes)
+    if (offset % FolderTree::kNameChunkBytes + stored > FolderTree::kNameChunkBytes)
         offset += FolderTree::kNameChunkBytes - offset % FolderTree::kNameChunkBytes;
     const std::size_t chunk = offset / FolderTree::kNameChunkBytes;
     auto& names = m_tree->m_names;
     while (names.size() <= chunk)
         names.emplace_back(new char[FolderTree::kNameChunkBytes]);
-    std::memcpy(names[chunk].get() + offset % FolderTree::kNameChunkBytes, name.data(), length);
-    m_nameEnd = offset + length;
+    char* out = names[chunk].get() + offset % FolderTree::kNameChunkBytes;
+    std::memcpy(out, name.data(), length);
+    if (!extra.empty())
+        std::memcpy(out + length, extra.data(), extra.size());
+    m_nameEnd = offset + stored;
 
     FolderNode node;
     node.setNameOffset(offset);
     node.nameLength = std::uint16_t(length);
-    node.flags = isFolder ? FolderNode::kFolder : 0;
+    node.flags = flags;
     return node;
 }
 

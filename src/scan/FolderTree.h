@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,13 +32,24 @@ struct ItemId
     [[nodiscard]] QString toString() const; // UUID-style text
 };
 
-// The stored form of one entry.
+// The stored form of one entry. A node may carry extra bytes after its name in the name
+// arena (flags say which): a folder its own figures and, on another device than its
+// parent, that device; a file with several names its identity (FolderTree::hardLink).
 struct FolderNode
 {
     static constexpr std::uint8_t kFolder = 1;
+    static constexpr std::uint8_t kHardLinked = 2;   // a file with several names
+    static constexpr std::uint8_t kRepeatedName = 4; // a later name of it, counted as 0
+    static constexpr std::uint8_t kNotRegular = 8;   // a link, device, pipe or socket
+    static constexpr std::uint8_t kOtherDevice = 16; // a folder on another device
+    static constexpr std::uint8_t kOwnFigures = 32;  // a folder with its own figures stored
 
-    std::int64_t size = 0;        // bytes; a folder's is the sum of its children's
-    std::uint32_t firstChild = 0; // index of the first child node (folders only)
+    // Bytes by the tree's measure; a folder's is the sum of its children's (plus its own
+    // blocks when the tree counts disk usage).
+    std::int64_t size = 0;
+    // A folder's child block. A non-folder uses the two words for the figure of the other
+    // measure (see otherSize()).
+    std::uint32_t firstChild = 0;
     std::uint32_t childCount = 0;
     std::uint32_t nameOffsetLow = 0; // 40-bit offset into the name arena
     std::uint8_t nameOffsetHigh = 0;
@@ -44,6 +57,15 @@ struct FolderNode
     std::uint16_t nameLength = 0;
 
     [[nodiscard]] bool isFolder() const { return flags & kFolder; }
+    [[nodiscard]] std::int64_t otherSize() const
+    {
+        return std::int64_t((std::uint64_t(childCount) << 32) | firstChild);
+    }
+    void setOtherSize(std::int64_t value)
+    {
+        firstChild = std::uint32_t(std::uint64_t(value));
+        childCount = std::uint32_t(std::uint64_t(value) >> 32);
+    }
     [[nodiscard]] std::uint64_t nameOffset() const
     {
         return (std::uint64_t(nameOffsetHigh) << 32) | nameOffsetLow;
@@ -55,6 +77,21 @@ struct FolderNode
     }
 };
 static_assert(sizeof(FolderNode) == 24);
+
+// An entry's own figures, as the file system reports them: length and allocated bytes.
+struct EntryFigures
+{
+    std::int64_t apparent = 0;
+    std::int64_t disk = 0;
+};
+
+// The identity of a file with several names.
+struct HardLink
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t links = 0;
+};
 
 // A light handle on one record of a tree (a pointer and an index), copied freely.
 class FolderItem
@@ -96,6 +133,14 @@ public:
     }
     [[nodiscard]] std::string_view name(const FolderNode& node) const;
     [[nodiscard]] ItemId idOf(std::uint32_t index) const;
+    // Whether `size` counts allocated bytes (true) or lengths (false).
+    [[nodiscard]] bool countsDiskUsage() const { return m_diskUsage; }
+    // The entry's own figures, whatever the tree counts: a folder's own entry (0 when not
+    // stored), a file's figures also where it is a repeated name counted as 0.
+    [[nodiscard]] EntryFigures ownFigures(const FolderNode& node) const;
+    [[nodiscard]] std::optional<HardLink> hardLink(const FolderNode& node) const;
+    // The device of a folder that lies on another device than its parent.
+    [[nodiscard]] std::optional<std::uint64_t> otherDevice(const FolderNode& node) const;
     // Bytes held by the arenas (for benchmarks).
     [[nodiscard]] std::size_t memoryBytes() const;
 
@@ -108,6 +153,9 @@ private:
     std::size_t m_nodeCount = 0;
     std::uint32_t m_root = 0;
     std::array<std::uint64_t, 2> m_idKey{};
+    bool m_diskUsage = false;
+
+    [[nodiscard]] const char* extras(const FolderNode& node) const;
 };
 
 // Builds a tree in post-order: a folder's children are appended as one block once all of
@@ -127,6 +175,14 @@ public:
 
     // Stores a name; returns a node with the name set, size 0, no children.
     [[nodiscard]] FolderNode makeNode(std::string_view name, bool isFolder);
+    // A folder node that keeps its own figures, and its device where `device` is given.
+    [[nodiscard]] FolderNode makeFolder(std::string_view name, EntryFigures own,
+                                        std::optional<std::uint64_t> device);
+    // A file node counted by the tree's measure, or as 0 when `repeated`; `link` for a file
+    // with several names.
+    [[nodiscard]] FolderNode makeFile(std::string_view name, EntryFigures figures,
+                                      const HardLink* link, bool repeated, bool notRegular);
+    void setCountsDiskUsage(bool diskUsage) { m_tree->m_diskUsage = diskUsage; }
     // Appends children as one contiguous block; returns the index of the first.
     std::uint32_t appendBlock(const FolderNode* nodes, std::size_t count);
     [[nodiscard]] Mark mark() const { return {m_tree->m_nodeCount, m_nameEnd}; }
@@ -148,6 +204,8 @@ public:
 
 private:
     std::uint32_t appendNode(const FolderNode& node);
+    [[nodiscard]] FolderNode store(std::string_view name, std::span<const char> extra,
+                                   std::uint8_t flags);
 
     std::unique_ptr<FolderTree> m_tree;
     std::uint64_t m_nameEnd = 0; // global offset of the next free name byte

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderWalk.h"
 
+#include "FolderPrefetcher.h"
 #include "ScanError.h"
 
 #include <algorithm>
@@ -8,8 +9,11 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -18,11 +22,17 @@ constexpr std::size_t kScratchBytes = 32 * 1024;
 constexpr std::size_t kKeptChildren = 4096;
 
 // A non-folder's own length; device nodes, pipes and sockets have none.
-std::int64_t ownSize(const struct stat& status)
+std::int64_t ownSize(const EntryStatus& status)
 {
-    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
+    if (!S_ISREG(status.mode) && !S_ISLNK(status.mode))
         return 0;
-    return std::max<std::int64_t>(status.st_size, 0);
+    return std::max<std::int64_t>(status.size, 0);
+}
+
+// Worker threads of a parallel walk: as many as the machine has cores, at least two.
+unsigned workerCount(unsigned threads)
+{
+    return threads != 0 ? threads : std::max(2u, std::thread::hardware_concurrency());
 }
 
 // Totals beyond the signed 64-bit range stop at its maximum instead of wrapping negative.
@@ -59,29 +69,36 @@ struct FolderWalk::Frame
     std::size_t nameStart = 0;  // its name starts here in m_path
     DirectoryListing listing;
     std::vector<FolderNode> children;
-    std::int64_t total = 0;
+    std::int64_t total = 0; // children's, plus the folder's own blocks when counting disk usage
     FolderTreeBuilder::Mark mark;
     FolderNode node;
     bool failed = false;
+    // Parallel walks only: the folder's task and its entries, examined ahead.
+    FolderPrefetcher::Task* task = nullptr;
+    std::vector<ExaminedEntry> entries;
+    std::uint32_t nextIndex = 0; // listing position of the next entry
 };
 
-struct FolderWalk::Examined
+// A subfolder taken from the prefetcher, with the task it now owns.
+struct FolderWalk::Ready
 {
-    bool folder = false;
-    bool measured = false; // size or error below are already known
-    int error = 0;
-    std::int64_t size = 0;
+    FolderPrefetcher::Listed listed;
+    FolderPrefetcher::Task* task = nullptr;
 };
 
-FolderWalk::FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded)
-    : m_observer(observer), m_excluded(excluded), m_scratch(kScratchBytes)
+FolderWalk::FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded,
+                       ScanOptions options)
+    : m_observer(observer), m_excluded(excluded), m_options(std::move(options)),
+      m_scratch(kScratchBytes)
 {
+    m_builder.setCountsDiskUsage(m_options.diskUsage);
 }
 
 FolderWalk::~FolderWalk()
 {
     for (Frame& frame : m_frames)
         closeFrame(frame);
+    m_prefetch.reset(); // before the frames: it owns their tasks
 }
 
 std::shared_ptr<const FolderTree> FolderWalk::run(std::string_view folder)
@@ -89,6 +106,8 @@ std::shared_ptr<const FolderTree> FolderWalk::run(std::string_view folder)
     if (!enterRoot(folder))
         return nullptr;
     for (;;) {
+        if (m_stop && m_stop->load(std::memory_order_relaxed))
+            return nullptr; // the destructor closes and frees what is left
         Frame& frame = m_frames[m_depth];
         if (!frame.failed && !frame.listing.atEnd())
             visitEntry(frame.listing.next());
@@ -99,6 +118,7 @@ std::shared_ptr<const FolderTree> FolderWalk::run(std::string_view folder)
     }
     Frame& root = m_frames[0];
     closeFrame(root);
+    releaseTask(root);
     if (root.failed)
         return nullptr;
     return m_builder.finish(seal(root));
@@ -121,91 +141,103 @@ bool FolderWalk::enterRoot(std::string_view folder)
         ::close(fd);
         return false;
     }
+    m_rootLength = m_path.size();
+    if (m_options.threads != 1)
+        m_prefetch = std::make_unique<FolderPrefetcher>(fd, status.st_dev, m_options,
+                                                        workerCount(m_options.threads));
     m_frames.emplace_back();
     const std::size_t nameStart = lastComponentStart(m_path);
-    return openFrame(m_frames[0], fd, status, nameStart);
+    return openFrame(m_frames[0], fd, EntryStatus::of(status), nameStart, false, nullptr);
 }
 
-bool FolderWalk::openFrame(Frame& frame, int fd, const struct stat& status, std::size_t nameStart)
+// `ready`: the folder as a parallel walk's worker listed it; otherwise it is listed here.
+bool FolderWalk::openFrame(Frame& frame, int fd, const EntryStatus& status, std::size_t nameStart,
+                           bool otherDevice, Ready* ready)
 {
-    const int error = frame.listing.read(fd, m_scratch);
-    if (error != 0) {
+    if (ready) {
+        frame.listing = std::move(ready->listed.listing);
+        frame.entries = std::move(ready->listed.entries);
+        frame.task = ready->task;
+    } else if (const int error = list(frame, fd); error != 0) {
         ::close(fd);
         m_observer.failed(folderContentsError(m_path, error));
         return false;
     }
+    frame.nextIndex = 0;
     frame.fd = fd;
-    frame.device = status.st_dev;
-    frame.inode = status.st_ino;
+    frame.device = dev_t(status.device);
+    frame.inode = ino_t(status.inode);
     frame.pathLength = m_path.size();
     frame.nameStart = nameStart;
     if (frame.children.capacity() > kKeptChildren)
         std::vector<FolderNode>().swap(frame.children);
     frame.children.clear();
-    frame.total = 0;
+    const EntryFigures own = figuresOf(status);
+    frame.total = m_options.diskUsage ? own.disk : 0;
     frame.failed = false;
     frame.mark = m_builder.mark();
-    frame.node = m_builder.makeNode(std::string_view(m_path).substr(nameStart), true);
+    frame.node = m_builder.makeFolder(std::string_view(m_path).substr(nameStart), own,
+                                      otherDevice ? std::optional(status.device) : std::nullopt);
     return true;
+}
+
+int FolderWalk::list(Frame& frame, int fd)
+{
+    if (!m_prefetch)
+        return frame.listing.read(fd, m_scratch);
+    const bool isRoot = &frame == &m_frames[0];
+    FolderPrefetcher::Task* parent = isRoot ? nullptr : m_frames[m_depth].task;
+    const std::uint32_t index = isRoot ? 0 : m_frames[m_depth].nextIndex - 1;
+    FolderPrefetcher::Listed listed;
+    const int error = m_prefetch->listHere(fd, relativePath(), parent, index, listed, frame.task);
+    if (error == 0) {
+        frame.listing = std::move(listed.listing);
+        frame.entries = std::move(listed.entries);
+    }
+    return error;
+}
+
+// The current path from the root, as the prefetcher's workers open it.
+std::string FolderWalk::relativePath() const
+{
+    if (m_path.size() <= m_rootLength)
+        return {};
+    return m_path.substr(m_path[m_rootLength] == '/' ? m_rootLength + 1 : m_rootLength);
+}
+
+void FolderWalk::releaseTask(Frame& frame)
+{
+    if (m_prefetch)
+        m_prefetch->release(std::exchange(frame.task, nullptr));
 }
 
 void FolderWalk::visitEntry(const DirectoryListing::Entry& entry)
 {
-    const Frame& frame = m_frames[m_depth];
+    Frame& frame = m_frames[m_depth];
     setPathToChild(frame, entry.name);
-    const Examined examined = examine(frame.fd, entry);
+    const std::uint32_t index = frame.nextIndex++;
+    const ExaminedEntry examined =
+        m_prefetch ? frame.entries[index]
+                   : examineEntry(frame.fd, entry.name, entry.type, m_options.followLinks, false);
+    if (matchesExcludePattern(entry.name)) {
+        if (examined.folder)
+            m_observer.enteringDirectory(m_path, entry.name);
+        else
+            m_observer.measuringFile(m_path, entry.name);
+        return;
+    }
     if (examined.folder)
-        enterFolder(entry);
+        enterFolder(entry, examined);
     else
         measureFile(entry, examined);
 }
 
-// The directory test follows links; d_type spares the stat call where it can.
-FolderWalk::Examined FolderWalk::examine(int folderFd, const DirectoryListing::Entry& entry) const
-{
-    Examined result;
-    struct stat status
-    {
-    };
-    const char* name = entry.name.data();
-    switch (entry.type) {
-    case DT_DIR:
-        // Inside a folder without search permission nothing can be examined, so the stat
-        // test finds no folder there; the listing's type must not say otherwise.
-        result.folder = ::faccessat(folderFd, ".", X_OK, AT_EACCESS) == 0;
-        return result;
-    case DT_LNK:
-        result.folder = ::fstatat(folderFd, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
-        return result;
-    case DT_UNKNOWN:
-        result.measured = true;
-        if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            result.error = errno;
-            return result;
-        }
-        result.size = ownSize(status);
-        result.folder = S_ISDIR(status.st_mode);
-        if (S_ISLNK(status.st_mode) && ::fstatat(folderFd, name, &status, 0) == 0)
-            result.folder = S_ISDIR(status.st_mode);
-        return result;
-    default:
-        return result;
-    }
-}
-
-void FolderWalk::measureFile(const DirectoryListing::Entry& entry, Examined examined)
+void FolderWalk::measureFile(const DirectoryListing::Entry& entry, ExaminedEntry examined)
 {
     Frame& frame = m_frames[m_depth];
     m_observer.measuringFile(m_path, entry.name);
-    if (!examined.measured) {
-        struct stat status
-        {
-        };
-        if (::fstatat(frame.fd, entry.name.data(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-            examined.size = ownSize(status);
-        else
-            examined.error = errno;
-    }
+    if (!examined.measured)
+        examined = examineEntry(frame.fd, entry.name, entry.type, m_options.followLinks, true);
     // An entry deleted since the listing holds no bytes any more: leave it out rather than
     // drop its whole folder, which on a live disk (a temporary file gone from /tmp) would
     // hide everything else the folder holds.
@@ -215,36 +247,90 @@ void FolderWalk::measureFile(const DirectoryListing::Entry& entry, Examined exam
         failFolder(frame, folderContentsError(m_path, examined.error));
         return;
     }
-    FolderNode node = m_builder.makeNode(entry.name, false);
-    node.size = examined.size;
-    frame.children.push_back(node);
-    frame.total = addSaturating(frame.total, examined.size);
+    addFile(frame, entry.name, examined.status);
 }
 
-void FolderWalk::enterFolder(const DirectoryListing::Entry& entry)
+void FolderWalk::addFile(Frame& frame, std::string_view name, const EntryStatus& status)
+{
+    const bool severalNames = status.links > 1;
+    const HardLink link{status.device, status.inode, status.links};
+    const bool repeated = severalNames && m_options.hardLinksOnce &&
+                          !m_hardLinks.insert({dev_t(status.device), ino_t(status.inode)}).second;
+    const FolderNode node = m_builder.makeFile(
+        name, figuresOf(status), severalNames ? &link : nullptr, repeated, !S_ISREG(status.mode));
+    frame.children.push_back(node);
+    frame.total = addSaturating(frame.total, node.size);
+}
+
+EntryFigures FolderWalk::figuresOf(const EntryStatus& status)
+{
+    const std::int64_t apparent =
+        S_ISDIR(status.mode) ? std::max<std::int64_t>(status.size, 0) : ownSize(status);
+    return {apparent, std::max<std::int64_t>(status.blocks, 0) * 512};
+}
+
+bool FolderWalk::matchesExcludePattern(std::string_view name) const
+{
+    for (const std::string& pattern : m_options.excludePatterns) {
+        if (::fnmatch(pattern.c_str(), name.data(), 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, const ExaminedEntry& examined)
 {
     m_observer.enteringDirectory(m_path, entry.name);
     if (isExcluded(m_path))
         return;
-    const int fd = openSubfolder(entry);
+    Ready ready;
+    const bool isReady = takeReady(examined, ready);
+    const int fd = isReady ? ready.listed.fd : openSubfolder(entry);
     if (fd < 0)
         return;
     const Frame& parent = m_frames[m_depth];
-    struct stat status
+    EntryStatus status = ready.listed.self;
+    struct stat opened
     {
     };
-    // Loops (a link to an ancestor) and virtual file systems are left out without a line.
-    if (::fstat(fd, &status) != 0 || isOnDescentPath(status.st_dev, status.st_ino) ||
-        (status.st_dev != parent.device && m_virtual.contains(fd, status.st_dev))) {
+    if (!isReady && ::fstat(fd, &opened) == 0)
+        status = EntryStatus::of(opened);
+    const auto device = dev_t(status.device);
+    const auto inode = ino_t(status.inode);
+    // Loops (a link to an ancestor) and virtual file systems are left out without a line;
+    // so are other file systems when asked, and links to a folder a link has led to before
+    // (links that each lead twice to the next folder would otherwise multiply the paths).
+    if ((!isReady && status.inode == 0) || isOnDescentPath(device, inode) ||
+        (device != parent.device && m_virtual.contains(fd, device)) ||
+        (m_options.oneFileSystem && device != m_frames[0].device) ||
+        (examined.viaLink && !m_linkedFolders.insert({device, inode}).second)) {
         ::close(fd);
+        if (m_prefetch)
+            m_prefetch->release(ready.task);
         return;
     }
     if (m_frames.size() <= m_depth + 1)
         m_frames.emplace_back();
-    if (!openFrame(m_frames[m_depth + 1], fd, status, m_path.size() - entry.name.size()))
+    if (!openFrame(m_frames[m_depth + 1], fd, status, m_path.size() - entry.name.size(),
+                   device != parent.device, isReady ? &ready : nullptr))
         return;
     ++m_depth;
     closeShallowestIfNeeded();
+}
+
+// A subfolder a worker has listed already, if it is still the entry that was examined.
+bool FolderWalk::takeReady(const ExaminedEntry& examined, Ready& ready)
+{
+    Frame& parent = m_frames[m_depth];
+    if (!m_prefetch || examined.viaLink ||
+        !m_prefetch->take(parent.task, parent.nextIndex - 1, ready.listed, ready.task))
+        return false;
+    if (ready.listed.self.sameObject(examined.status))
+        return true;
+    ::close(ready.listed.fd);
+    m_prefetch->release(std::exchange(ready.task, nullptr));
+    ready.listed = {};
+    return false;
 }
 
 int FolderWalk::openSubfolder(const DirectoryListing::Entry& entry)
@@ -283,6 +369,7 @@ void FolderWalk::leaveFolder()
     if (parent.fd < 0 && !parent.failed && frame.fd >= 0)
         parent.fd = openParent(frame.fd, parent);
     closeFrame(frame);
+    releaseTask(frame);
     --m_depth;
     if (frame.failed) {
         m_builder.rollback(frame.mark);

@@ -2,10 +2,14 @@
 #pragma once
 
 #include "DirectoryListing.h"
+#include "EntryExamination.h"
+#include "FileIdentity.h"
 #include "FolderTree.h"
 #include "ScanObserver.h"
+#include "ScanOptions.h"
 #include "VirtualFileSystems.h"
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <span>
@@ -28,38 +32,54 @@
 //   is reopened through ".." of the child, or, where that leads elsewhere (the child was
 //   reached through a link), by names from the root, keeping the deepest kOpenFolders / 2
 //   folders on the way open. Either way it must be the same folder (device and inode).
+// - A link to a folder is entered only the first time a link leads into that folder; a
+//   later one is reported and left out, so the work is bounded by the folders that exist,
+//   not by the paths through them. Folders reached without a link are always entered.
 // - The path is kept as text (parent + "/" + name) only for the observer and for the
 //   comparison with the excluded paths.
 // - The tree is built post-order: a folder's children form one block appended when the
 //   folder is done; a failed folder is rolled back to the mark taken when it was entered.
 //
 // Not thread-safe; an object runs one walk on the calling thread.
+class FolderPrefetcher;
+
 class FolderWalk
 {
 public:
     static constexpr std::size_t kOpenFolders = 64;
 
     // `excluded`: folder paths never entered, compared as exact text; must outlive the walk.
-    FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded);
+    // `options` chooses the measures (see ScanOptions; `threads` is not used here).
+    FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded,
+               ScanOptions options = {});
     ~FolderWalk();
     FolderWalk(const FolderWalk&) = delete;
     FolderWalk& operator=(const FolderWalk&) = delete;
 
     // Walks `folder`; nullptr when it is excluded, on a virtual file system, cannot be
-    // listed, or holds a file whose size cannot be read. Call once.
+    // listed, holds a file whose size cannot be read, or was stopped. Call once.
     [[nodiscard]] std::shared_ptr<const FolderTree> run(std::string_view folder);
+    // A flag another thread may raise: the walk checks it between entries and then ends
+    // with nullptr. Must outlive run().
+    void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
 
 private:
     struct Frame;
-    struct Examined;
+    struct Ready;
 
     [[nodiscard]] bool enterRoot(std::string_view folder);
-    [[nodiscard]] bool openFrame(Frame& frame, int fd, const struct stat& status,
-                                 std::size_t nameStart);
+    [[nodiscard]] bool openFrame(Frame& frame, int fd, const EntryStatus& status,
+                                 std::size_t nameStart, bool otherDevice, Ready* ready);
+    [[nodiscard]] int list(Frame& frame, int fd);
+    [[nodiscard]] std::string relativePath() const;
+    void releaseTask(Frame& frame);
+    [[nodiscard]] bool takeReady(const ExaminedEntry& examined, Ready& ready);
+    void addFile(Frame& frame, std::string_view name, const EntryStatus& status);
+    [[nodiscard]] static EntryFigures figuresOf(const EntryStatus& status);
+    [[nodiscard]] bool matchesExcludePattern(std::string_view name) const;
     void visitEntry(const DirectoryListing::Entry& entry);
-    [[nodiscard]] Examined examine(int folderFd, const DirectoryListing::Entry& entry) const;
-    void measureFile(const DirectoryListing::Entry& entry, Examined examined);
-    void enterFolder(const DirectoryListing::Entry& entry);
+    void measureFile(const DirectoryListing::Entry& entry, ExaminedEntry examined);
+    void enterFolder(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
     [[nodiscard]] int openSubfolder(const DirectoryListing::Entry& entry);
     [[nodiscard]] bool isOnDescentPath(dev_t device, ino_t inode) const;
     void leaveFolder();
@@ -75,11 +95,17 @@ private:
 
     ScanObserver& m_observer;
     std::span<const std::string_view> m_excluded;
+    ScanOptions m_options;
+    const std::atomic<bool>* m_stop = nullptr;
+    FileIdentitySet m_hardLinks; // files with several names counted so far
     FolderTreeBuilder m_builder;
     VirtualFileSystems m_virtual;
-    std::deque<Frame> m_frames; // m_frames[0..m_depth] is the descent path
+    FileIdentitySet m_linkedFolders; // folders a link has led into
+    std::deque<Frame> m_frames;      // m_frames[0..m_depth] is the descent path
     std::size_t m_depth = 0;
     std::size_t m_shallowestOpen = 1; // frames 1..m_shallowestOpen-1 have no descriptor
     std::string m_path;
+    std::size_t m_rootLength = 0;
     std::vector<char> m_scratch;
+    std::unique_ptr<FolderPrefetcher> m_prefetch; // parallel walks only
 };

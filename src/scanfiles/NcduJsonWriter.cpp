@@ -52,12 +52,12 @@ struct Level
 NcduJsonWriter::NcduJsonWriter(std::FILE* out) : m_out(out), m_buffer(kBufferBytes) {}
 
 bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
-                           std::int64_t timestamp)
+                           std::int64_t timestamp, const ScanOptions& options)
 {
-    writeHeader(timestamp);
     const FolderNode& root = tree.node(tree.root().index());
+    writeHeader(timestamp, options, root.size);
     put('[');
-    writeEntry(root, rootPath);
+    writeEntry(tree, root, rootPath);
     std::vector<Level> stack{{&root, 0}};
     while (!stack.empty()) {
         Level& level = stack.back();
@@ -72,31 +72,70 @@ bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
             put('[');
             stack.push_back({&child, 0});
         }
-        writeEntry(child, tree.name(child));
+        writeEntry(tree, child, tree.name(child));
     }
     put("]\n");
     flush();
     return !m_failed && std::fflush(m_out) == 0;
 }
 
-void NcduJsonWriter::writeHeader(std::int64_t timestamp)
+void NcduJsonWriter::writeHeader(std::int64_t timestamp, const ScanOptions& options,
+                                 std::int64_t total)
 {
     put("[1,2,{\"progname\":\"dunmarrow-scan\",\"progver\":\"" DUNMARROW_VERSION
         "\",\"timestamp\":");
     putNumber(timestamp);
-    put("},\n");
+    put(",\"dunmarrow\":{\"total\":");
+    putNumber(total);
+    putFlag("follow-symlinks", options.followLinks);
+    putFlag("hard-links-once", options.hardLinksOnce);
+    putFlag("disk-usage", options.diskUsage);
+    putFlag("one-file-system", options.oneFileSystem);
+    put(",\"exclude\":[");
+    for (std::size_t i = 0; i < options.excludePatterns.size(); ++i) {
+        put(i == 0 ? "\"" : ",\"");
+        putEscaped(options.excludePatterns[i]);
+        put('"');
+    }
+    put("]}},\n");
 }
 
-void NcduJsonWriter::writeEntry(const FolderNode& node, std::string_view name)
+void NcduJsonWriter::writeEntry(const FolderTree& tree, const FolderNode& node,
+                                std::string_view name)
 {
     put("{\"name\":\"");
     putEscaped(name);
     put('"');
-    if (!node.isFolder()) {
-        put(",\"asize\":");
-        putNumber(node.size);
+    const EntryFigures figures = tree.ownFigures(node);
+    putField("asize", figures.apparent);
+    putField("dsize", figures.disk);
+    if (const auto device = tree.otherDevice(node))
+        putField("dev", std::int64_t(*device));
+    if (const auto link = tree.hardLink(node)) {
+        putField("ino", std::int64_t(link->inode));
+        putField("nlink", link->links);
+        putFlag("hlnkc", true);
     }
+    if (node.flags & FolderNode::kNotRegular)
+        putFlag("notreg", true);
     put('}');
+}
+
+// ,"key":value
+void NcduJsonWriter::putField(std::string_view key, std::int64_t value)
+{
+    put(",\"");
+    put(key);
+    put("\":");
+    putNumber(value);
+}
+
+// ,"key":true
+void NcduJsonWriter::putFlag(std::string_view key, bool value)
+{
+    put(",\"");
+    put(key);
+    put(value ? "\":true" : "\":false");
 }
 
 void NcduJsonWriter::putInPieces(std::string_view text)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FolderTree.h"
+#include "ScanOptions.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,10 +11,14 @@
 #include <vector>
 
 // Writes a scan result in ncdu's JSON export format, version 1.2:
-//   [1,2,{"progname":...,"progver":...,"timestamp":...},
-//   [{"name":"<root path>"},{"name":"file","asize":N},[{"name":"folder"},...]]]
-// A folder is an array whose first element is its own object; it carries no size of its
-// own, since a folder's own entry adds nothing to the totals. Names are the raw bytes,
+//   [1,2,{"progname":...,"progver":...,"timestamp":...,"dunmarrow":{options, total}},
+//   [{"name":"<root path>","asize":A,"dsize":D},{"name":"file","asize":A,"dsize":D},
+//    [{"name":"folder",...},...]]]
+// Every record carries the entry's own figures whatever the scan counted: length (asize)
+// and allocated bytes (dsize); a folder its own entry's, not its total, since readers add
+// up. A file with several names also carries "ino", "nlink" and "hlnkc", a folder on
+// another device "dev", anything that is not a regular file or folder "notreg". The header
+// records the measures the scan used and its total by them. Names are the raw bytes,
 // escaped as ncdu escapes them, so that any name survives a round trip through ncdu.
 // The tree is walked without recursion, through a large buffer, with no allocation per
 // entry. Not thread-safe.
@@ -24,11 +29,13 @@ public:
 
     // Writes the whole document; false when writing failed (errno tells why).
     [[nodiscard]] bool write(const FolderTree& tree, std::string_view rootPath,
-                             std::int64_t timestamp);
+                             std::int64_t timestamp, const ScanOptions& options = {});
 
 private:
-    void writeHeader(std::int64_t timestamp);
-    void writeEntry(const FolderNode& node, std::string_view name);
+    void writeHeader(std::int64_t timestamp, const ScanOptions& options, std::int64_t total);
+    void writeEntry(const FolderTree& tree, const FolderNode& node, std::string_view name);
+    void putField(std::string_view key, std::int64_t value);
+    void putFlag(std::string_view key, bool value);
     void put(char c)
     {
         if (m_used == m_buffer.size())

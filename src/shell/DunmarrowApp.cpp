@@ -69,6 +69,14 @@ MainWindow* DunmarrowApp::openMainWindow(const std::optional<QUrl>& initialFolde
                            {}};
     if (m_env.showMap)
         commands.showMap = [this, content] { m_env.showMap(content, m_appData); };
+    commands.stopScan = [this, content] {
+        if (m_env.stopScan)
+            m_env.stopScan(content);
+    };
+    commands.measure = [this](const QString& key, bool defaultValue) {
+        return m_env.settings->flag(key, defaultValue);
+    };
+    commands.setMeasure = [this](const QString& key, bool on) { m_env.settings->setFlag(key, on); };
     auto* window = new MainWindow(content, std::move(commands));
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_mainWindows.removeAll(nullptr);

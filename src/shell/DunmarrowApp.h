@@ -40,6 +40,8 @@ struct ShellEnvironment
     std::function<bool(const QUrl&)> openUrl;
     // Shows the Map of the main window holding `content` (made by makeContent).
     std::function<void(QWidget* content, AppData& appData)> showMap;
+    // Ends the scan running in a content made by makeContent; none when unset.
+    std::function<void(QWidget* content)> stopScan = {};
 };
 
 // The application: owns the one AppData, the settings store and the folder picker, and

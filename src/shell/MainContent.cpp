@@ -12,10 +12,22 @@
 
 #include <QDesktopServices>
 
+namespace {
+
+// The real walk, with the measures the window's state hands it and its stop flag.
+ScanController::StoppableScan stoppableScanFolder()
+{
+    return
+        [](std::string_view folder, ScanObserver& observer, const ScanOptions& options,
+           const std::atomic<bool>& stop) { return scanFolder(folder, observer, options, &stop); };
+}
+
+} // namespace
+
 QWidget* makeMainContent(const ContentContext& context)
 {
-    auto* state =
-        new WindowState(context.appData, &scanFolder, context.settings, context.folderPicker);
+    auto* state = new WindowState(context.appData, stoppableScanFolder(), context.settings,
+                                  context.folderPicker);
     auto* view = new ContentView(context.appData, *state,
                                  ContentServices{[] { return getMountedVolumes(); }});
     state->setParent(view); // the window's state lives as long as its content
@@ -53,5 +65,9 @@ ShellEnvironment installedEnvironment()
     env.developerWebsite = QUrl(QString::fromUtf8(dunmarrowWebsite));
     env.openUrl = &QDesktopServices::openUrl;
     env.showMap = &showMapFor;
+    env.stopScan = [](QWidget* content) {
+        if (auto* view = qobject_cast<ContentView*>(content))
+            view->scanControl().stopScan();
+    };
     return env;
 }

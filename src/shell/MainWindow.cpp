@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindow.h"
 
+#include "ScanMeasureSettings.h"
+
 #include <QMenu>
 #include <QMenuBar>
 
@@ -25,6 +27,7 @@ MainWindow::MainWindow(QWidget* content, ShellCommands commands, QWidget* parent
     setCentralWidget(content);
     buildFileMenu();
     buildEditMenu();
+    buildScanMenu();
     buildViewMenu();
     buildHelpMenu();
 }
@@ -67,6 +70,33 @@ void MainWindow::buildEditMenu()
                standardKeys(QKeySequence::Preferences, Qt::CTRL | Qt::Key_Comma),
                m_commands.openSettings)
         ->setMenuRole(QAction::PreferencesRole);
+}
+
+// Stop Scan, and the measures the next scan applies; the check marks are read afresh each
+// time the menu opens, since another window may have changed them.
+void MainWindow::buildScanMenu()
+{
+    QMenu* scan = menuBar()->addMenu(tr("S&can"));
+    addCommand(scan, tr("Stop Scan"), {QKeySequence(Qt::Key_Escape)}, m_commands.stopScan);
+    scan->addSeparator();
+    std::vector<std::pair<QAction*, const ScanMeasureSetting*>> toggles;
+    for (const ScanMeasureSetting& measure : scanMeasureSettings()) {
+        QAction* action = scan->addAction(tr(measure.title));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, key = measure.key](bool on) {
+            if (m_commands.setMeasure)
+                m_commands.setMeasure(key, on);
+        });
+        toggles.emplace_back(action, &measure);
+    }
+    const auto refresh = [this, toggles] {
+        for (const auto& [action, measure] : toggles)
+            action->setChecked(m_commands.measure
+                                   ? m_commands.measure(measure->key, measure->defaultValue)
+                                   : measure->defaultValue);
+    };
+    refresh();
+    connect(scan, &QMenu::aboutToShow, this, refresh);
 }
 
 void MainWindow::buildViewMenu()

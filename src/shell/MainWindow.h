@@ -14,6 +14,10 @@ struct ShellCommands
     std::function<void()> openDeveloperWebsite;
     std::function<void()> quit;
     std::function<void()> showMap; // this window's Map
+    // The Scan menu: ends this window's scan; reads and stores a measure flag.
+    std::function<void()> stopScan = {};
+    std::function<bool(const QString& key, bool defaultValue)> measure = {};
+    std::function<void(const QString& key, bool on)> setMeasure = {};
 };
 
 // A main window: the given content with its size limits, and the menu bar. The File menu's
@@ -40,6 +44,7 @@ public:
 private:
     void buildFileMenu();
     void buildEditMenu();
+    void buildScanMenu();
     void buildViewMenu();
     void buildHelpMenu();
     QAction* addCommand(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,

@@ -38,7 +38,9 @@ using Deliver = void (*)(ThreadCourier& courier, ScanController* controller, qui
 struct ScanJob
 {
     std::shared_ptr<ScanJobLink> link;
-    ScanController::ScanFunction scan;
+    ScanController::StoppableScan scan;
+    ScanOptions options;
+    std::shared_ptr<const std::atomic<bool>> stop;
     quint64 generation;
     std::string folder;
     ScanController* controller; // touched only on its own thread, through the courier
@@ -58,7 +60,7 @@ struct ScanJob
             link->flagRaised = true;
         });
         AppDataScanObserver observer(link, generation);
-        ScanController::Result result = scan(folder, observer);
+        ScanController::Result result = scan(folder, observer, options, *stop);
         std::lock_guard lock(link->mutex);
         if (link->courier != nullptr)
             deliver(*link->courier, controller, generation, std::move(result));
@@ -68,6 +70,17 @@ struct ScanJob
 } // namespace
 
 ScanController::ScanController(AppData& appData, ScanFunction scan, QObject* parent)
+    : ScanController(
+          appData,
+          StoppableScan([scan = std::move(scan)](std::string_view folder, ScanObserver& observer,
+                                                 const ScanOptions&, const std::atomic<bool>&) {
+              return scan(folder, observer);
+          }),
+          parent)
+{
+}
+
+ScanController::ScanController(AppData& appData, StoppableScan scan, QObject* parent)
     : QObject(parent), m_appData(appData), m_scan(std::move(scan)),
       m_link(std::make_shared<ScanJobLink>(&appData, new ThreadCourier(this)))
 {
@@ -75,6 +88,7 @@ ScanController::ScanController(AppData& appData, ScanFunction scan, QObject* par
 
 ScanController::~ScanController()
 {
+    stopScan();
     bool lowerFlag = false;
     {
         ScanJobLink& link = *m_link;
@@ -112,15 +126,25 @@ void ScanController::startScan(const QUrl& folder)
             controller->complete(generation, std::move(result));
         });
     };
+    stopScan(); // a superseded scan only costs time and memory
+    m_stop = std::make_shared<std::atomic<bool>>(false);
+    const ScanOptions options = m_options ? m_options() : ScanOptions{};
     s_runningJobs.fetch_add(1);
     try {
-        std::thread(ScanJob{m_link, m_scan, generation, pathFromFileUrl(folder), this, deliver})
+        std::thread(ScanJob{m_link, m_scan, options, m_stop, generation, pathFromFileUrl(folder),
+                            this, deliver})
             .detach();
     } catch (const std::system_error& error) {
         s_runningJobs.fetch_sub(1);
         printLine({"Failed to start scan: ", error.what()});
         deliver(*link.courier, this, generation, nullptr);
     }
+}
+
+void ScanController::stopScan()
+{
+    if (m_stop)
+        m_stop->store(true);
 }
 
 void ScanController::beginScan()

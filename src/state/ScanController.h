@@ -5,6 +5,7 @@
 #include "FolderScanner.h"
 
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,12 @@ class ScanJobLink;
 // nothing else. Every request thus yields exactly one such pair, unless the controller is
 // gone by then. A controller destroyed while its job has scanInProgress raised lowers it,
 // so other windows sharing the state are not left showing a scan that nobody will finish.
+//
+// Stopping: each job has a stop flag that the walk checks between entries. A newer request,
+// stopScan() and the controller's destruction raise the running job's flag; the walk then
+// ends at once without a result and frees what it had gathered. A stopped job's
+// completion is that of a scan without a result (for the latest request: the empty face,
+// the folder still selected).
 class ScanController : public QObject
 {
     Q_OBJECT
@@ -34,8 +41,13 @@ public:
     using Result = std::shared_ptr<const FolderTree>;
     // The walk the job runs; scanFolder in production, a stand-in in tests.
     using ScanFunction = std::function<Result(std::string_view folder, ScanObserver& observer)>;
+    // A walk that applies the measures and ends early once `stop` is raised (any thread).
+    using StoppableScan =
+        std::function<Result(std::string_view folder, ScanObserver& observer,
+                             const ScanOptions& options, const std::atomic<bool>& stop)>;
 
     ScanController(AppData& appData, ScanFunction scan, QObject* parent = nullptr);
+    ScanController(AppData& appData, StoppableScan scan, QObject* parent = nullptr);
     // Does not wait for a running job: the job keeps what it needs alive and its
     // completion is dropped once the controller is gone.
     ~ScanController() override;
@@ -47,6 +59,11 @@ public:
     void startScan(const QUrl& folder);
     void beginScan();    // startScan(selectedDirectory)
     void rescanFolder(); // empties the slot, then startScan(selectedDirectory)
+    // Ends the running scan, if any, as if it had found nothing.
+    void stopScan();
+    // Where each scan takes its measures from, read on the GUI thread when it starts;
+    // the defaults when none is set.
+    void setOptionsSource(std::function<ScanOptions()> source) { m_options = std::move(source); }
 
 signals:
     void folderChanged();
@@ -63,7 +80,9 @@ private:
     void complete(quint64 generation, Result result);
 
     AppData& m_appData;
-    ScanFunction m_scan;
+    StoppableScan m_scan;
+    std::function<ScanOptions()> m_options;
+    std::shared_ptr<std::atomic<bool>> m_stop; // the latest job's
     Result m_folder;
     std::shared_ptr<ScanJobLink> m_link; // shared with the running jobs
 };

@@ -18,6 +18,10 @@ class WindowState : public QObject
     Q_DISABLE_COPY_MOVE(WindowState)
 
 public:
+    // Scans with the measures stored in `settings` (read as each scan starts) and can stop.
+    WindowState(AppData& appData, ScanController::StoppableScan scan, SettingsStore& settings,
+                FolderPicker& picker, QObject* parent = nullptr);
+    // Scans with a plain walk (tests and benchmarks).
     WindowState(AppData& appData, ScanController::ScanFunction scan, SettingsStore& settings,
                 FolderPicker& picker, QObject* parent = nullptr);
 

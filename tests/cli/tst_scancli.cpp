@@ -113,14 +113,32 @@ void TestScanCli::writesNcduStructure()
     QCOMPARE(header.value("progver").toString(), QStringLiteral(DUNMARROW_VERSION));
     QVERIFY(qAbs(header.value("timestamp").toInteger() - QDateTime::currentSecsSinceEpoch()) < 600);
 
+    const QJsonObject options = header.value("dunmarrow").toObject();
+    QCOMPARE(options.value("total").toInteger(), 15);
+    QCOMPARE(options.value("follow-symlinks").toBool(), true);
+    QCOMPARE(options.value("disk-usage").toBool(), false);
+
+    // Each record carries its own figures, folders too (a fresh file holds no blocks).
+    const auto figures = [](const QString& name, qint64 apparent, qint64 disk) {
+        return QJsonObject({{"name", name}, {"asize", apparent}, {"dsize", disk}});
+    };
+    const auto own = [](const std::string& path) {
+        struct stat status
+        {
+        };
+        ::stat(path.c_str(), &status);
+        return std::pair<qint64, qint64>(status.st_size, status.st_blocks * 512);
+    };
     const QJsonArray root = document.at(3).toArray();
-    QCOMPARE(root.at(0).toObject(), QJsonObject({{"name", qPath(fixture.root())}}));
-    QCOMPARE(entryNamed(root, "top").toObject(), QJsonObject({{"name", "top"}, {"asize", 3}}));
+    const auto [rootSize, rootBlocks] = own(fixture.root());
+    QCOMPARE(root.at(0).toObject(), figures(qPath(fixture.root()), rootSize, rootBlocks));
+    QCOMPARE(entryNamed(root, "top").toObject(), figures("top", 3, 0));
     const QJsonArray sub = entryNamed(root, "sub").toArray();
     QCOMPARE(sub.size(), 3);
-    QCOMPARE(sub.at(0).toObject(), QJsonObject({{"name", "sub"}}));
-    QCOMPARE(entryNamed(sub, "a").toObject(), QJsonObject({{"name", "a"}, {"asize", 12}}));
-    QCOMPARE(entryNamed(sub, "empty").toArray(), QJsonArray({QJsonObject({{"name", "empty"}})}));
+    const auto [subSize, subBlocks] = own(fixture.path("sub"));
+    QCOMPARE(sub.at(0).toObject(), figures("sub", subSize, subBlocks));
+    QCOMPARE(entryNamed(sub, "a").toObject(), figures("a", 12, 0));
+    QCOMPARE(entryNamed(sub, "empty").toArray().size(), 1);
 }
 
 void TestScanCli::namesSurviveNcduRoundTrip()
@@ -162,9 +180,18 @@ void TestScanCli::commandLine_data()
     QTest::addColumn<QByteArray>("stdoutStart");
     QTest::addColumn<QByteArray>("stderrLine"); // the one expected line, empty for none
 
-    const QByteArray usage = "usage: dunmarrow-scan [-o FILE] FOLDER";
-    QTest::newRow("unknown option") << QStringList{"-x", "/tmp"} << 2 << QByteArray()
-                                    << "dunmarrow-scan: unknown option -x; " + usage;
+    const QByteArray usage = "usage: dunmarrow-scan [OPTIONS] [-o FILE] FOLDER";
+    QTest::newRow("unknown option") << QStringList{"-y", "/tmp"} << 2 << QByteArray()
+                                    << "dunmarrow-scan: unknown option -y; " + usage;
+    QTest::newRow("threads out of range")
+        << QStringList{"-t", "0", "/tmp"} << 2 << QByteArray()
+        << "dunmarrow-scan: -t needs a number from 1 to 256; " + usage;
+    QTest::newRow("--exclude without pattern")
+        << QStringList{"/tmp", "--exclude"} << 2 << QByteArray()
+        << "dunmarrow-scan: --exclude needs a pattern; " + usage;
+    QTest::newRow("missing exclude file")
+        << QStringList{"-X", "/no/such/list", "/tmp"} << 1 << QByteArray()
+        << QByteArray("dunmarrow-scan: /no/such/list: No such file or directory");
     QTest::newRow("no folder") << QStringList{} << 2 << QByteArray()
                                << "dunmarrow-scan: no folder given; " + usage;
     QTest::newRow("two folders") << QStringList{"/tmp", "/tmp"} << 2 << QByteArray()

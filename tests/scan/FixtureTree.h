@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,8 +18,12 @@ class FixtureTree
 {
 public:
     FixtureTree() { m_dir.setAutoRemove(false); }
+    // Removes in-process where it can: a fork while other threads run is what
+    // ThreadSanitizer cannot follow.
     ~FixtureTree()
     {
+        if (QDir(m_dir.path()).removeRecursively())
+            return;
         QProcess::execute(QStringLiteral("chmod"),
                           {QStringLiteral("-R"), QStringLiteral("u+rwx"), m_dir.path()});
         QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), m_dir.path()});

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FixtureTree.h"
+#include "FolderPrefetcher.h"
 #include "FolderScanner.h"
 #include "FolderWalk.h"
 #include "RecordingObserver.h"
@@ -10,6 +11,20 @@
 #include <map>
 
 namespace {
+
+// Every test runs once for each thread count of the walk (see main).
+unsigned g_threads = 1;
+
+ScanOptions withThreads(ScanOptions options = {})
+{
+    options.threads = g_threads;
+    return options;
+}
+
+std::shared_ptr<const FolderTree> scan(std::string_view folder, ScanObserver& observer)
+{
+    return scanFolder(folder, observer, withThreads());
+}
 
 // name -> child, for fixtures whose listing order is the file system's
 std::map<std::string, FolderItem> childrenByName(const FolderItem& folder)
@@ -63,6 +78,10 @@ class TestFolderScanner : public QObject
 private slots:
     void basicTree();
     void links();
+    void laterLinksToAFolderAreLeftOut();
+    void linkMazeEnds();
+    void hardLinksOnceCountsTheFirstName();
+    void raisedStopFlagEndsTheWalk();
     void virtualFileSystemsAreNotEntered();
     void nonUtf8Names();
     void observerReportsInWalkOrder();
@@ -90,7 +109,7 @@ void TestFolderScanner::basicTree()
     fixture.file(".config/c", 1000);
 
     SilentScanObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer);
+    const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
     const FolderItem root = tree->root();
     QCOMPARE(root.nameBytes(),
@@ -120,7 +139,7 @@ void TestFolderScanner::links()
     fixture.link(fixture.root(), "real/top"); // the same, absolute
 
     RecordingObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer);
+    const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
     auto byName = childrenByName(tree->root());
     // A link to a folder is entered under its own name; a loop ends after its report.
@@ -140,6 +159,83 @@ void TestFolderScanner::links()
                          [](const std::string& e) { return e.starts_with("fail"); }));
 }
 
+void TestFolderScanner::laterLinksToAFolderAreLeftOut()
+{
+    FixtureTree fixture;
+    fixture.folder("real");
+    fixture.file("real/data", 50);
+    fixture.link("real", "one");
+    fixture.link("real", "two");
+
+    RecordingObserver observer;
+    const auto tree = scan(fixture.root(), observer);
+    QVERIFY(tree);
+    // Both links are reported; only the first one met is entered.
+    auto byName = childrenByName(tree->root());
+    QCOMPARE(byName.count("one") + byName.count("two"), 1u);
+    QCOMPARE(tree->root().size(), 100);
+    const auto& events = observer.events;
+    for (const char* name : {"one", "two"})
+        QCOMPARE(std::count(events.begin(), events.end(), "dir " + fixture.path(name)), 1);
+}
+
+// Each folder links twice to the next one: 2^40 paths through 41 folders.
+void TestFolderScanner::linkMazeEnds()
+{
+    constexpr int kFolders = 41;
+    FixtureTree fixture;
+    for (int i = 0; i < kFolders; ++i) {
+        const std::string name = "L" + std::to_string(i);
+        fixture.folder(name);
+        fixture.file(name + "/f", 1);
+        if (i + 1 < kFolders) {
+            const std::string next = "../L" + std::to_string(i + 1);
+            fixture.link(next, name + "/a");
+            fixture.link(next, name + "/b");
+        }
+    }
+    SilentScanObserver observer;
+    const auto tree = scan(fixture.root(), observer);
+    QVERIFY(tree);
+    // Every folder is entered directly once and through a link at most once.
+    QVERIFY2(tree->nodeCount() <= std::size_t(2 * kFolders * 3 + 1),
+             qPrintable(QString::number(tree->nodeCount())));
+    QVERIFY(tree->root().size() >= kFolders);
+}
+
+void TestFolderScanner::hardLinksOnceCountsTheFirstName()
+{
+    FixtureTree fixture;
+    fixture.file("first", 100);
+    QVERIFY(::link(fixture.path("first").c_str(), fixture.path("second").c_str()) == 0);
+    ScanOptions options;
+    options.hardLinksOnce = true;
+    SilentScanObserver observer;
+    const auto tree = scanFolder(fixture.root(), observer, withThreads(options));
+    QVERIFY(tree);
+    QCOMPARE(tree->root().size(), 100);
+    int repeated = 0;
+    for (const FolderItem& child : tree->root().children()) {
+        const FolderNode& node = tree->node(child.index());
+        const bool isRepeat = node.flags & FolderNode::kRepeatedName;
+        repeated += isRepeat;
+        QCOMPARE(child.size(), isRepeat ? 0 : 100);
+        QCOMPARE(tree->ownFigures(node).apparent, 100); // the export still sees its length
+        QCOMPARE(tree->hardLink(node)->links, 2u);
+    }
+    QCOMPARE(repeated, 1);
+}
+
+void TestFolderScanner::raisedStopFlagEndsTheWalk()
+{
+    FixtureTree fixture;
+    fixture.file("f", 1);
+    const std::atomic<bool> stop{true};
+    RecordingObserver observer;
+    QVERIFY(!scanFolder(fixture.root(), observer, withThreads(), &stop));
+    QVERIFY(observer.events.empty());
+}
+
 void TestFolderScanner::virtualFileSystemsAreNotEntered()
 {
     FixtureTree fixture;
@@ -148,14 +244,14 @@ void TestFolderScanner::virtualFileSystemsAreNotEntered()
     fixture.file("kept", 5);
 
     RecordingObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer);
+    const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
     QCOMPARE(tree->root().childCount(), 1u);
     QCOMPARE(tree->root().size(), 5);
     QCOMPARE(observer.events.size(), 3u); // both folders reported, neither entered
 
     RecordingObserver direct;
-    QVERIFY(!scanFolder("/proc", direct));
+    QVERIFY(!scan("/proc", direct));
     QVERIFY(direct.events.empty());
 }
 
@@ -168,7 +264,7 @@ void TestFolderScanner::nonUtf8Names()
     fixture.file(latin1 + "/" + control, 3);
 
     SilentScanObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer);
+    const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
     const FolderItem folder = tree->root().child(0);
     QCOMPARE(folder.nameBytes(), latin1);
@@ -188,7 +284,7 @@ void TestFolderScanner::observerReportsInWalkOrder()
     fixture.folder("c");
 
     RecordingObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer);
+    const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
     std::vector<std::string> expected;
     expectedEvents(tree->root(), fixture.root(), expected);
@@ -213,7 +309,7 @@ void TestFolderScanner::rootThatCannotBeScanned()
     const std::string path = fixture.path(relative.toStdString());
 
     RecordingObserver observer;
-    QVERIFY(!scanFolder(path, observer));
+    QVERIFY(!scan(path, observer));
     const std::vector<std::string> expected{"fail Error getting folder contents: " + path + ": " +
                                             error.toStdString()};
     QCOMPARE(observer.events, expected);
@@ -222,8 +318,8 @@ void TestFolderScanner::rootThatCannotBeScanned()
 void TestFolderScanner::excludedPaths()
 {
     RecordingObserver observer;
-    QVERIFY(!scanFolder("/Volumes", observer));
-    QVERIFY(!scanFolder("/System/Volumes/Data/", observer));
+    QVERIFY(!scan("/Volumes", observer));
+    QVERIFY(!scan("/System/Volumes/Data/", observer));
     QVERIFY(observer.events.empty());
 
     // Met inside the tree, an excluded folder is reported, then left out without a line.
@@ -234,7 +330,7 @@ void TestFolderScanner::excludedPaths()
     const std::string skipped = fixture.path("skip");
     const std::string_view excluded[] = {skipped};
     RecordingObserver walkObserver;
-    FolderWalk walk(walkObserver, excluded);
+    FolderWalk walk(walkObserver, excluded, withThreads());
     const auto tree = walk.run(fixture.root());
     QVERIFY(tree);
     QCOMPARE(tree->root().childCount(), 1u);
@@ -252,11 +348,14 @@ void TestFolderScanner::deepChainKeepsDescriptorsBounded()
 
     const int before = openDescriptors();
     DescriptorObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer);
+    const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
     QCOMPARE(tree->root().size(), 2 * kLevels);
     QCOMPARE(tree->nodeCount(), std::size_t(2 * kLevels + 1));
-    QVERIFY2(observer.maximum <= before + int(FolderWalk::kOpenFolders) + 4,
+    // The walk's own descent path, and in a parallel walk the folders listed ahead and one
+    // per worker.
+    const int ahead = g_threads > 1 ? int(FolderPrefetcher::kReadyFolders + g_threads) + 1 : 0;
+    QVERIFY2(observer.maximum <= before + int(FolderWalk::kOpenFolders) + ahead + 4,
              qPrintable(QString::number(observer.maximum)));
     QCOMPARE(openDescriptors(), before);
     // Each level holds its file and the next level, in either order.
@@ -283,7 +382,7 @@ void TestFolderScanner::pathsLongerThanPathMax()
     fixture.chain("", 40, name, 1); // about 8,000 bytes of path
 
     RecordingObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer);
+    const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
     QCOMPARE(tree->root().size(), 40);
     std::size_t longest = 0;
@@ -309,7 +408,7 @@ void TestFolderScanner::climbingBackThroughLinkedDeepFolders()
     fixture.file("inner/after", 100);
 
     RecordingObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer);
+    const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
     for (const std::string& event : observer.events)
         QVERIFY2(!event.starts_with("fail"), event.c_str());
@@ -331,7 +430,7 @@ void TestFolderScanner::wideFolder()
     ::close(fd);
 
     SilentScanObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer);
+    const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
     QCOMPARE(tree->root().childCount(), std::uint32_t(kEntries));
     std::int64_t expected = 0;
@@ -348,8 +447,8 @@ void TestFolderScanner::twoScansGiveDifferentIds()
     fixture.file("z", 1);
 
     SilentScanObserver observer;
-    const auto first = scanFolder(fixture.root(), observer);
-    const auto second = scanFolder(fixture.root(), observer);
+    const auto first = scan(fixture.root(), observer);
+    const auto second = scan(fixture.root(), observer);
     QVERIFY(first && second);
     QCOMPARE(first->nodeCount(), second->nodeCount());
     for (std::uint32_t i = 0; i < first->nodeCount(); ++i) {
@@ -380,16 +479,29 @@ void TestFolderScanner::fileVanishingDuringTheScanIsLeftOut()
     fixture.file("other", 2);
 
     VanishingObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer);
+    const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
     auto byName = childrenByName(tree->root());
     QVERIFY(byName.count("tmp"));
-    QCOMPARE(byName["tmp"].childCount(), 1u);
-    QCOMPARE(byName["tmp"].size(), 40);
-    QCOMPARE(tree->root().size(), 42);
+    // Workers of a parallel walk may have measured it before it went; then it still counts.
+    const std::int64_t vanished = byName["tmp"].childCount() == 2 && g_threads > 1 ? 2 : 0;
+    QCOMPARE(byName["tmp"].childCount(), vanished ? 2u : 1u);
+    QCOMPARE(byName["tmp"].size(), 40 + vanished);
+    QCOMPARE(tree->root().size(), 42 + vanished);
     for (const std::string& event : observer.events)
         QVERIFY2(!event.starts_with("fail"), event.c_str());
 }
 
-QTEST_GUILESS_MAIN(TestFolderScanner)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TestFolderScanner test;
+    int failures = 0;
+    for (const unsigned threads : {1u, 2u, 8u}) {
+        g_threads = threads;
+        std::printf("walk threads: %u\n", threads);
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    return failures;
+}
 #include "tst_folderscanner.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HelpView.h"
 #include "MainWindow.h"
+#include "MemorySettingsStore.h"
 #include "SettingsView.h"
 #include "ShellFixture.h"
 
@@ -41,6 +42,7 @@ class TestShellWindow : public QObject
 private slots:
     void fileMenuShowsDisabledScanShortcuts();
     void noEditingCommandsAnywhere();
+    void scanMenuStopsAndStoresMeasures();
     void helpMenuEntries();
     void viewMenuShowsTheMapOfItsWindow();
     void shortcutsReachOnlyTheButtonOnScreen_data();
@@ -81,6 +83,35 @@ void TestShellWindow::fileMenuShowsDisabledScanShortcuts()
     QVERIFY(file[3]->isSeparator());
     QCOMPARE(file[4]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     QVERIFY(file[4]->isEnabled());
+}
+
+void TestShellWindow::scanMenuStopsAndStoresMeasures()
+{
+    auto store = std::make_unique<MemorySettingsStore>();
+    SettingsStore* settings = store.get();
+    ShellFixture shell(std::move(store));
+    MainWindow* window = shell.app->openMainWindow();
+    QStringList titles;
+    for (QAction* menuAction : window->menuBar()->actions())
+        titles << menuAction->text().remove(u'&');
+    QCOMPARE(titles, QStringList({"File", "Edit", "Scan", "View", "Help"}));
+
+    const QList<QAction*> scan = menuActions(*window, QStringLiteral("Scan"));
+    QCOMPARE(scan.size(), 6);
+    QCOMPARE(scan[0]->text(), QStringLiteral("Stop Scan"));
+    QCOMPARE(scan[0]->shortcut(), QKeySequence(Qt::Key_Escape));
+    const QStringList measures{"Follow Links to Folders", "Count Hard Links Once",
+                               "Show Disk Usage", "Stay on This File System"};
+    for (int i = 0; i < measures.size(); ++i) {
+        QAction* toggle = scan[i + 2];
+        QCOMPARE(toggle->text(), measures[i]);
+        QVERIFY(toggle->isCheckable());
+        QCOMPARE(toggle->isChecked(), i == 0); // only links are followed by default
+    }
+    scan[4]->trigger();
+    QVERIFY(settings->flag(QStringLiteral("showDiskUsage"), false));
+    scan[2]->trigger();
+    QVERIFY(!settings->flag(QStringLiteral("followLinksToFolders"), true));
 }
 
 void TestShellWindow::noEditingCommandsAnywhere()
@@ -125,7 +156,7 @@ void TestShellWindow::viewMenuShowsTheMapOfItsWindow()
     QStringList titles;
     for (QAction* menuAction : window->menuBar()->actions())
         titles << menuAction->text().remove(u'&');
-    QCOMPARE(titles, (QStringList{"File", "Edit", "View", "Help"}));
+    QCOMPARE(titles, (QStringList{"File", "Edit", "Scan", "View", "Help"}));
     const QList<QAction*> view = menuActions(*window, QStringLiteral("View"));
     QCOMPARE(view.size(), 1);
     QCOMPARE(view[0]->text(), QStringLiteral("Show Map"));

@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <thread>
 
 using namespace std::string_literals;
 
@@ -155,6 +156,71 @@ private slots:
         QVERIFY(!appData.scanInProgress());
         QCOMPARE(appData.currentFile(), url("/newer/late"));
         QCOMPARE(out.lines().count("async start"), 2);
+    }
+
+    // A scan that runs until it is stopped, by each path: Stop Scan, a newer request, the
+    // window closing. The stopped scan ends as one without a result.
+    void stoppingEndsTheScan_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stop") << "stop";
+        QTest::newRow("newer request") << "newer";
+        QTest::newRow("window closed") << "closed";
+    }
+    void stoppingEndsTheScan()
+    {
+        QFETCH(QString, how);
+        AppData appData;
+        CapturedStdout out;
+        auto untilStopped = [](std::string_view folder, ScanObserver&, const ScanOptions&,
+                               const std::atomic<bool>& stop) -> ScanController::Result {
+            if (folder == "/quick")
+                return FakeScans::treeOfSize(folder, 5);
+            while (!stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return nullptr;
+        };
+        auto control =
+            std::make_unique<ScanController>(appData, ScanController::StoppableScan(untilStopped));
+        control->startScan(url("/huge"));
+        QTRY_VERIFY(appData.scanInProgress());
+        if (how == "stop")
+            control->stopScan();
+        else if (how == "newer")
+            control->startScan(url("/quick"));
+        else
+            control.reset();
+        QTRY_COMPARE(ScanController::runningJobs(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!appData.scanInProgress());
+        if (!control)
+            return;
+        QTRY_COMPARE(out.lines().count("async stop"), how == "newer" ? 2 : 1);
+        QCOMPARE(out.lines().count("async start"), how == "newer" ? 2 : 1);
+        QCOMPARE(appData.selectedDirectorySize(), how == "newer" ? 5 : 0);
+        QCOMPARE(control->folder() != nullptr, how == "newer");
+    }
+
+    // The measures are read when a scan starts.
+    void scanTakesTheMeasuresOfItsStart()
+    {
+        AppData appData;
+        CapturedStdout out;
+        auto seen = std::make_shared<std::atomic<bool>>(false);
+        ScanController control(appData,
+                               ScanController::StoppableScan(
+                                   [seen](std::string_view folder, ScanObserver&,
+                                          const ScanOptions& options, const std::atomic<bool>&) {
+                                       seen->store(options.diskUsage);
+                                       return FakeScans::treeOfSize(folder, 1);
+                                   }));
+        ScanOptions options;
+        options.diskUsage = true;
+        control.setOptionsSource([options] { return options; });
+        QSignalSpy completed(&control, &ScanController::scanCompleted);
+        control.startScan(url("/data"));
+        QTRY_COMPARE(completed.count(), 1);
+        QVERIFY(seen->load());
     }
 
     // Closing the window mid-scan neither waits for the scan nor lets it touch the state

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The measures a scan applies. The defaults are the application's documented rules: links
+// to folders are followed, a file counts at every name, sizes are lengths, and a scan
+// crosses into other file systems.
+struct ScanOptions
+{
+    bool followLinks = true;    // a link to a folder is entered (once, see FolderWalk)
+    bool hardLinksOnce = false; // a file with several names counts at the first name met
+    bool diskUsage = false;     // allocated blocks instead of lengths; folders count theirs
+    bool oneFileSystem = false; // folders on another device than the root are left out
+    std::vector<std::string> excludePatterns; // shell globs matched against entry names
+    unsigned threads = 0; // walk threads; 0 picks the default, 1 walks sequentially
+
+    friend bool operator==(const ScanOptions&, const ScanOptions&) = default;
+};
