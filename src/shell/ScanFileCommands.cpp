@@ -82,7 +82,9 @@ ScanFileCommands::ScanFileCommands(AppData& appData, ScanController& scans, QWid
       m_save(new QAction(tr("Save Scan As..."), this)),
       m_compare(new QAction(tr("Compare with Scan File..."), this))
 {
-    m_open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    // Ctrl+O chooses a folder to scan wherever a folder button is on screen, as in the other
+    // disk-usage tools; opening a scan file takes the shifted key so the two never clash.
+    m_open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     host->addActions({m_open, m_save, m_compare});
     connect(m_open, &QAction::triggered, this, [this] {

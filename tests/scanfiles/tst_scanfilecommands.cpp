@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 #include "ContentHarness.h"
+#include "EmptyFaceView.h"
 #include "MainWindow.h"
 #include "ScanFileCommands.h"
 #include "ScanFileFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 
 namespace {
@@ -29,6 +32,7 @@ private slots:
     void init();
     void cleanup();
     void fileMenuListsCommandsAfterTheScanEntries();
+    void keysForAFolderAndAScanFileDoNotClash();
     void openedFileBecomesTheResult();
     void severalFilesOpenTogether();
     void unreadableFileChangesNothing();
@@ -93,12 +97,30 @@ void TestScanFileCommands::fileMenuListsCommandsAfterTheScanEntries()
         texts << (action->isSeparator() ? "-"
                                         : action->text() + " " + action->shortcut().toString());
     QCOMPARE(texts, (QStringList{"Select Folder Ctrl+S", "Begin Scan Ctrl+B",
-                                 "Rescan Selected Folder Ctrl+R", "-", "Open Scan File... Ctrl+O",
-                                 "Save Scan As... Ctrl+Shift+S", "Compare with Scan File... ", "-",
-                                 "&Quit Ctrl+Q"}));
+                                 "Rescan Selected Folder Ctrl+R", "-",
+                                 "Open Scan File... Ctrl+Shift+O", "Save Scan As... Ctrl+Shift+S",
+                                 "Compare with Scan File... ", "-", "&Quit Ctrl+Q"}));
     QVERIFY(m_commands->openAction()->isEnabled());
     QVERIFY(!m_commands->saveAction()->isEnabled());
     QVERIFY(!m_commands->compareAction()->isEnabled());
+}
+
+// Ctrl+O chooses a folder where a folder button is on screen; Ctrl+Shift+O opens a file.
+void TestScanFileCommands::keysForAFolderAndAScanFileDoNotClash()
+{
+    QSignalSpy loaded(m_view, &ContentView::savedFolderLoaded); // the panel it opens by itself
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_COMPARE(loaded.size(), 1);
+    QVERIFY(m_view->emptyFace().selectFolderButton()->isVisible());
+    const int before = m_harness->picker.calls();
+    QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(m_harness->picker.calls(), before + 1);
+    m_answerFiles = {write("server.json", exportOf("/srv/data", ",{\"name\":\"a\",\"asize\":40}"))};
+    QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(m_view->showsResult());
+    QCOMPARE(m_harness->picker.calls(), before + 1);
 }
 
 void TestScanFileCommands::openedFileBecomesTheResult()
