@@ -4,7 +4,7 @@
 <context>
     <name>CapacityGaugeView</name>
     <message>
-        <location filename="../src/common/CapacityGaugeView.cpp" line="33" />
+        <location filename="../src/gauges/CapacityGaugeView.cpp" line="33"/>
         <source>No percentage</source>
         <translation>Kein Prozentwert</translation>
     </message>
@@ -12,27 +12,37 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/shell/CommandLine.cpp" line="65" />
+        <location filename="../src/shell/CommandLine.cpp" line="66"/>
         <source>Shows what takes up the space on your disks.</source>
         <translation>Zeigt, was den Platz auf Ihren Datenträgern belegt.</translation>
     </message>
     <message>
-        <location filename="../src/shell/CommandLine.cpp" line="70" />
+        <location filename="../src/shell/CommandLine.cpp" line="71"/>
+        <source>Open a scan file (ncdu JSON export, also gzip-compressed); give it several times to see several scans together.</source>
+        <translation>Öffnet eine Scandatei (ncdu-JSON-Export, auch gzip-komprimiert); mehrfach angeben, um mehrere Scans zusammen anzuzeigen.</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/CommandLine.cpp" line="78"/>
         <source>The folder to select and scan at once.</source>
         <translation>Der Ordner, der sofort ausgewählt und gescannt wird.</translation>
     </message>
     <message>
-        <location filename="../src/shell/CommandLine.cpp" line="77" />
+        <location filename="../src/shell/CommandLine.cpp" line="87"/>
+        <source>dunmarrow: opening the scan files; the folder is not scanned.</source>
+        <translation>dunmarrow: Die Scandateien werden geöffnet; der Ordner wird nicht gescannt.</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/CommandLine.cpp" line="92"/>
         <source>dunmarrow: give at most one folder; starting without one.</source>
         <translation>dunmarrow: Geben Sie höchstens einen Ordner an; Start ohne Ordner.</translation>
     </message>
     <message>
-        <location filename="../src/shell/CommandLine.cpp" line="82" />
-        <source>dunmarrow: "%1" is not an existing folder; starting without it.</source>
+        <location filename="../src/shell/CommandLine.cpp" line="97"/>
+        <source>dunmarrow: &quot;%1&quot; is not an existing folder; starting without it.</source>
         <translation>dunmarrow: „%1“ ist kein vorhandener Ordner; Start ohne ihn.</translation>
     </message>
     <message>
-        <location filename="../src/shell/CommandLine.cpp" line="87" />
+        <location filename="../src/shell/CommandLine.cpp" line="102"/>
         <source>“%1”, given on the command line, is not an existing folder. Choose a folder to scan instead.</source>
         <translation>„%1“, auf der Befehlszeile angegeben, ist kein vorhandener Ordner. Wählen Sie stattdessen einen Ordner zum Scannen.</translation>
     </message>
@@ -40,17 +50,17 @@
 <context>
     <name>ConfigurationAppIntent</name>
     <message>
-        <location filename="../src/widget/ConfigurationAppIntent.cpp" line="12" />
+        <location filename="../src/widget/ConfigurationAppIntent.cpp" line="14"/>
         <source>Update Interval (minutes)</source>
         <translation>Aktualisierungsintervall (Minuten)</translation>
     </message>
     <message>
-        <location filename="../src/widget/ConfigurationAppIntent.cpp" line="21" />
+        <location filename="../src/widget/ConfigurationAppIntent.cpp" line="23"/>
         <source>Show Percent Full</source>
         <translation>Prozent belegt anzeigen</translation>
     </message>
     <message>
-        <location filename="../src/widget/ConfigurationAppIntent.cpp" line="22" />
+        <location filename="../src/widget/ConfigurationAppIntent.cpp" line="24"/>
         <source>Unchecked, values in the gauge will display the percentage of free space. Checked, it will display the percentage of used space.</source>
         <translation>Nicht angehakt zeigt die Anzeige den Anteil des freien Speicherplatzes in Prozent. Angehakt zeigt sie den Anteil des belegten Speicherplatzes.</translation>
     </message>
@@ -58,66 +68,96 @@
 <context>
     <name>DialogFolderPicker</name>
     <message>
-        <location filename="../src/platform/gui/DialogFolderPicker.cpp" line="12" />
+        <location filename="../src/platform/gui/DialogFolderPicker.cpp" line="16"/>
         <source>Choose a Folder to Scan</source>
         <translation>Ordner zum Scannen wählen</translation>
     </message>
 </context>
 <context>
-    <name>Dunmarrow_WidgetEntryView</name>
-    <message>
-        <location filename="../src/widget/Dunmarrow_WidgetEntryView.cpp" line="38" />
-        <source>PERCENT FULL</source>
-        <translation>PROZENT BELEGT</translation>
-    </message>
-    <message>
-        <location filename="../src/widget/Dunmarrow_WidgetEntryView.cpp" line="38" />
-        <source>PERCENT FREE</source>
-        <translation>PROZENT FREI</translation>
-    </message>
-</context>
-<context>
     <name>EmptyFaceView</name>
     <message>
-        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="41" />
+        <location filename="../src/results/EmptyFaceView.cpp" line="41"/>
         <source>Select Folder</source>
         <translation>Ordner auswählen</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="44" />
+        <location filename="../src/results/EmptyFaceView.cpp" line="44"/>
         <source>Begin</source>
         <translation>Starten</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="64" />
+        <location filename="../src/results/EmptyFaceView.cpp" line="64"/>
         <source>Scanning file sizes...</source>
         <translation>Dateigrößen werden gescannt …</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="65" />
+        <location filename="../src/results/EmptyFaceView.cpp" line="65"/>
         <source>Select folder and click Begin</source>
         <translation>Ordner auswählen und auf „Starten“ klicken</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="85" />
+        <location filename="../src/results/EmptyFaceView.cpp" line="85"/>
         <source>Current Directory: %1</source>
         <translation>Aktueller Ordner: %1</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/EmptyFaceView.cpp" line="85" />
+        <location filename="../src/results/EmptyFaceView.cpp" line="85"/>
         <source>Selected Folder: %1</source>
         <translation>Ausgewählter Ordner: %1</translation>
     </message>
 </context>
 <context>
+    <name>FileKind</name>
+    <message>
+        <location filename="../src/map/FileKinds.cpp" line="73"/>
+        <source>Images</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileKinds.cpp" line="74"/>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileKinds.cpp" line="75"/>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileKinds.cpp" line="76"/>
+        <source>Documents</source>
+        <translation>Dokumente</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileKinds.cpp" line="77"/>
+        <source>Archives</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileKinds.cpp" line="78"/>
+        <source>Code</source>
+        <translation>Quelltext</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileKinds.cpp" line="79"/>
+        <source>Executables and libraries</source>
+        <translation>Programme und Bibliotheken</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileKinds.cpp" line="80"/>
+        <source>Other</source>
+        <translation>Sonstige</translation>
+    </message>
+</context>
+<context>
     <name>FreeSpaceLineView</name>
     <message>
-        <location filename="../src/mainwindow/FreeSpaceLineView.cpp" line="53" />
+        <location filename="../src/results/FreeSpaceLineView.cpp" line="54"/>
         <source>Free space on selected volume [%1]: %2 / %3</source>
         <translation>Freier Speicher auf dem ausgewählten Volume [%1]: %2 / %3</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/FreeSpaceLineView.cpp" line="60" />
+        <location filename="../src/results/FreeSpaceLineView.cpp" line="61"/>
         <source>%1% free</source>
         <extracomment>%1 is a whole number of percent</extracomment>
         <translation>%1 % frei</translation>
@@ -126,7 +166,7 @@
 <context>
     <name>HelpArticle</name>
     <message>
-        <location filename="../src/shell/HelpArticle.cpp" line="10" />
+        <location filename="../src/shell/HelpArticle.cpp" line="10"/>
         <source>Dunmarrow helps you keep track of the space on your disks. It scans the contents of a folder you choose and shows the size of every folder and file in it, so you can see what takes up the space. It also shows the percentage of space used on each mounted volume, such as hard drives and external drives.
 
 How to Use
@@ -181,16 +221,16 @@ So geht es
     •    Mit „Neuen Ordner auswählen“ wählen Sie einen anderen Ordner; danach beginnt der Ablauf von vorn.</translation>
     </message>
     <message>
-        <location filename="../src/shell/HelpArticle.cpp" line="37" />
-        <source>Toggling the "Show Volumes Info Panel" checkbox under the "App Settings" tab shows the volume info panel at the top of the scan results screen when it is checked, and hides it when it is unchecked.
+        <location filename="../src/shell/HelpArticle.cpp" line="39"/>
+        <source>Toggling the &quot;Show Volumes Info Panel&quot; checkbox under the &quot;App Settings&quot; tab shows the volume info panel at the top of the scan results screen when it is checked, and hides it when it is unchecked.
 
-When that panel is shown, toggling the "Show Percent Full" checkbox under the "Info Panel" tab makes the gauges show the percentage of space used when it is checked, and the percentage of free space when it is unchecked.</source>
+When that panel is shown, toggling the &quot;Show Percent Full&quot; checkbox under the &quot;Info Panel&quot; tab makes the gauges show the percentage of space used when it is checked, and the percentage of free space when it is unchecked.</source>
         <translation>Ist das Kästchen „Infobereich der Volumes anzeigen“ auf der Seite „App-Einstellungen“ angehakt, erscheint der Infobereich der Volumes oben im Ergebnisfenster; ist es nicht angehakt, wird er ausgeblendet.
 
 Wenn dieser Bereich angezeigt wird, bestimmt das Kästchen „Prozent belegt anzeigen“ auf der Seite „Infobereich“, ob die Anzeigen den belegten Speicher in Prozent zeigen (angehakt) oder den freien Speicher in Prozent (nicht angehakt).</translation>
     </message>
     <message>
-        <location filename="../src/shell/HelpArticle.cpp" line="41" />
+        <location filename="../src/shell/HelpArticle.cpp" line="45"/>
         <source>1. What does the app do?
 
 It scans a folder you choose and shows the size of every file and subfolder in it. It also shows the overall percentage of disk space used on all mounted volumes.
@@ -263,10 +303,10 @@ Ja. Klicken Sie auf „Neuen Ordner auswählen“ und wählen Sie einen anderen 
 Ist sie eingeschaltet, erscheint oben im Hauptfenster der Bereich mit den Angaben zu den eingehängten Volumes. Ist sie ausgeschaltet, wird der Bereich ausgeblendet.</translation>
     </message>
     <message>
-        <location filename="../src/shell/HelpArticle.cpp" line="77" />
-        <source>To add a widget, right-click a Dunmarrow widget on the desktop, or the icon of the Dunmarrow widget host in the system tray, and choose 'Edit Widgets...'. While no widget is placed, the widget gallery opens by itself when the widget host starts.
+        <location filename="../src/shell/HelpArticle.cpp" line="81"/>
+        <source>To add a widget, right-click a Dunmarrow widget on the desktop, or the icon of the Dunmarrow widget host in the system tray, and choose &apos;Edit Widgets...&apos;. While no widget is placed, the widget gallery opens by itself when the widget host starts.
 
-Scroll through the list or search for 'Dunmarrow'.
+Scroll through the list or search for &apos;Dunmarrow&apos;.
 
 There are three sizes:
     •    Small: shows the system volume only (the volume the system lists first).
@@ -286,22 +326,22 @@ Es gibt drei Größen:
 Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisch, beginnend in der oberen linken Ecke des Hauptbildschirms. Ziehen Sie es stattdessen auf den Schreibtisch, um es an eine Stelle Ihrer Wahl zu legen.</translation>
     </message>
     <message>
-        <location filename="../src/shell/HelpArticle.cpp" line="106" />
+        <location filename="../src/shell/HelpArticle.cpp" line="112"/>
         <source>Overview</source>
         <translation>Überblick</translation>
     </message>
     <message>
-        <location filename="../src/shell/HelpArticle.cpp" line="107" />
+        <location filename="../src/shell/HelpArticle.cpp" line="113"/>
         <source>App Settings</source>
         <translation>App-Einstellungen</translation>
     </message>
     <message>
-        <location filename="../src/shell/HelpArticle.cpp" line="108" />
+        <location filename="../src/shell/HelpArticle.cpp" line="114"/>
         <source>FAQ</source>
         <translation>Häufige Fragen</translation>
     </message>
     <message>
-        <location filename="../src/shell/HelpArticle.cpp" line="113" />
+        <location filename="../src/shell/HelpArticle.cpp" line="119"/>
         <source>Adding Widget</source>
         <translation>Widget hinzufügen</translation>
     </message>
@@ -309,17 +349,17 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>HelpListView</name>
     <message>
-        <location filename="../src/shell/HelpListView.cpp" line="27" />
+        <location filename="../src/shell/HelpListView.cpp" line="27"/>
         <source>No articles available</source>
         <translation>Keine Artikel vorhanden</translation>
     </message>
     <message>
-        <location filename="../src/shell/HelpListView.cpp" line="49" />
+        <location filename="../src/shell/HelpListView.cpp" line="49"/>
         <source>App Help</source>
         <translation>Hilfe zur App</translation>
     </message>
     <message>
-        <location filename="../src/shell/HelpListView.cpp" line="50" />
+        <location filename="../src/shell/HelpListView.cpp" line="50"/>
         <source>Widget Help</source>
         <translation>Hilfe zu Widgets</translation>
     </message>
@@ -327,147 +367,426 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>HelpView</name>
     <message>
-        <location filename="../src/shell/HelpView.cpp" line="19" />
+        <location filename="../src/shell/HelpView.cpp" line="19"/>
         <source>Help</source>
         <translation>Hilfe</translation>
-    </message>
-</context>
-<context>
-    <name>HostTrayIcon</name>
-    <message>
-        <location filename="../src/platform/widgethost/HostTrayIcon.cpp" line="35" />
-        <source>Edit Widgets...</source>
-        <translation>Widgets bearbeiten …</translation>
-    </message>
-    <message>
-        <location filename="../src/platform/widgethost/HostTrayIcon.cpp" line="37" />
-        <source>Quit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <location filename="../src/platform/widgethost/HostTrayIcon.cpp" line="39" />
-        <source>Dunmarrow widgets</source>
-        <translation>Dunmarrow-Widgets</translation>
     </message>
 </context>
 <context>
     <name>InformationPanelView</name>
     <message>
-        <location filename="../src/mainwindow/InformationPanelView.cpp" line="37" />
+        <location filename="../src/results/InformationPanelView.cpp" line="37"/>
         <source>Select New Folder</source>
         <translation>Neuen Ordner auswählen</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/InformationPanelView.cpp" line="40" />
+        <location filename="../src/results/InformationPanelView.cpp" line="40"/>
         <source>Rescan Current Folder</source>
         <translation>Aktuellen Ordner neu scannen</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/InformationPanelView.cpp" line="59" />
+        <location filename="../src/results/InformationPanelView.cpp" line="59"/>
         <source>Selected folder: %1</source>
         <translation>Ausgewählter Ordner: %1</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/InformationPanelView.cpp" line="71" />
+        <location filename="../src/results/InformationPanelView.cpp" line="71"/>
         <source>Volume of selected folder: %1</source>
         <translation>Volume des ausgewählten Ordners: %1</translation>
     </message>
 </context>
 <context>
-    <name>IntentEditorDialog</name>
+    <name>ItemActions</name>
     <message>
-        <location filename="../src/platform/widgethost/IntentEditorDialog.cpp" line="70" />
-        <source>Edit %1</source>
-        <translation>%1 bearbeiten</translation>
+        <location filename="../src/map/DesktopServices.cpp" line="58"/>
+        <source>The trash folder %1 cannot be made.</source>
+        <translation>Der Papierkorb-Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/DesktopServices.cpp" line="79"/>
+        <source>No usable trash was found for it.</source>
+        <translation>Für den Eintrag wurde kein nutzbarer Papierkorb gefunden.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="26"/>
+        <source>“%1”</source>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="33"/>
+        <source>Nothing is selected.</source>
+        <translation>Es ist nichts ausgewählt.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="41"/>
+        <source>Its path is %1 bytes long, longer than the %2 bytes the system accepts (PATH_MAX).</source>
+        <translation>Der Pfad des Eintrags ist %1 Byte lang, länger als die %2 Byte, die das System annimmt (PATH_MAX).</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="46"/>
+        <source>Its path is not valid UTF-8, so it cannot be handed on without changing the name.</source>
+        <translation>Der Pfad des Eintrags ist kein gültiges UTF-8 und kann daher nicht weitergegeben werden, ohne den Namen zu verändern.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="53"/>
+        <source>It is no longer there: it was moved or deleted after the scan.</source>
+        <translation>Der Eintrag ist nicht mehr vorhanden: Er wurde nach dem Scan verschoben oder gelöscht.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="54"/>
+        <source>It cannot be reached: %1.</source>
+        <translation>Der Eintrag ist nicht erreichbar: %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="58"/>
+        <source>It has changed since the scan: it is now a folder.</source>
+        <translation>Der Eintrag hat sich seit dem Scan geändert: Er ist jetzt ein Ordner.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="59"/>
+        <source>It has changed since the scan: it is no longer a folder.</source>
+        <translation>Der Eintrag hat sich seit dem Scan geändert: Er ist kein Ordner mehr.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="65"/>
+        <source>Cannot open the item</source>
+        <translation>Eintrag kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="70"/>
+        <location filename="../src/map/ItemActions.cpp" line="72"/>
+        <source>Cannot open %1</source>
+        <translation>%1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="73"/>
+        <source>No application is set up to open it.</source>
+        <translation>Zum Öffnen ist keine Anwendung eingerichtet.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="78"/>
+        <source>Cannot show the item</source>
+        <translation>Eintrag kann nicht angezeigt werden</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="81"/>
+        <source>Cannot show %1 in the file manager</source>
+        <translation>%1 kann nicht in der Dateiverwaltung angezeigt werden</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="85"/>
+        <source>No file manager answered.</source>
+        <translation>Keine Dateiverwaltung hat geantwortet.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="90"/>
+        <source>Cannot copy the path</source>
+        <translation>Pfad kann nicht kopiert werden</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="102"/>
+        <source>Cannot move to the trash</source>
+        <translation>Verschieben in den Papierkorb nicht möglich</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="105"/>
+        <source>Cannot move %1 to the trash</source>
+        <translation>%1 kann nicht in den Papierkorb verschoben werden</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="107"/>
+        <source>It is the scanned folder itself.</source>
+        <translation>Das ist der gescannte Ordner selbst.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="112"/>
+        <source>Move %1 (%2) to the trash?</source>
+        <translation>%1 (%2) in den Papierkorb verschieben?</translation>
+    </message>
+</context>
+<context>
+    <name>KindColoring</name>
+    <message>
+        <location filename="../src/map/KindColoring.cpp" line="32"/>
+        <source>Too small to show</source>
+        <translation>Zu klein zur Anzeige</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="41" />
+        <location filename="../src/shell/MainWindow.cpp" line="46"/>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="43" />
+        <location filename="../src/shell/MainWindow.cpp" line="48"/>
         <source>Select Folder</source>
         <translation>Ordner auswählen</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="44" />
+        <location filename="../src/shell/MainWindow.cpp" line="49"/>
         <source>Begin Scan</source>
         <translation>Scan starten</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="45" />
+        <location filename="../src/shell/MainWindow.cpp" line="50"/>
         <source>Rescan Selected Folder</source>
         <translation>Ausgewählten Ordner neu scannen</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="51" />
+        <location filename="../src/shell/MainWindow.cpp" line="61"/>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="58" />
+        <location filename="../src/shell/MainWindow.cpp" line="68"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="59" />
+        <location filename="../src/shell/MainWindow.cpp" line="69"/>
         <source>Settings...</source>
         <translation>Einstellungen …</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="67" />
+        <location filename="../src/shell/MainWindow.cpp" line="79"/>
+        <source>S&amp;can</source>
+        <translation>&amp;Scan</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="80"/>
+        <source>Stop Scan</source>
+        <translation>Scan abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="104"/>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="105"/>
+        <source>Show Map</source>
+        <translation>Karte anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/MainWindow.cpp" line="110"/>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="68" />
+        <location filename="../src/shell/MainWindow.cpp" line="111"/>
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="70" />
+        <location filename="../src/shell/MainWindow.cpp" line="113"/>
         <source>Developer Website</source>
         <translation>Website des Entwicklers</translation>
+    </message>
+    <message>
+        <location filename="../src/state/ScanMeasureSettings.cpp" line="12"/>
+        <source>Follow Links to Folders</source>
+        <translation>Verknüpfungen zu Ordnern folgen</translation>
+    </message>
+    <message>
+        <location filename="../src/state/ScanMeasureSettings.cpp" line="15"/>
+        <source>Count Hard Links Once</source>
+        <translation>Harte Verknüpfungen nur einmal zählen</translation>
+    </message>
+    <message>
+        <location filename="../src/state/ScanMeasureSettings.cpp" line="17"/>
+        <source>Show Disk Usage</source>
+        <translation>Belegten Platz auf dem Datenträger anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../src/state/ScanMeasureSettings.cpp" line="20"/>
+        <source>Stay on This File System</source>
+        <translation>Auf diesem Dateisystem bleiben</translation>
+    </message>
+</context>
+<context>
+    <name>MapColumns</name>
+    <message>
+        <location filename="../src/map/MapColumns.cpp" line="34"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapColumns.cpp" line="37"/>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapColumns.cpp" line="42"/>
+        <source>Share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapColumns.cpp" line="43"/>
+        <source>Entries</source>
+        <translation>Einträge</translation>
+    </message>
+</context>
+<context>
+    <name>MapWindow</name>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="42"/>
+        <location filename="../src/map/MapWindow.cpp" line="139"/>
+        <source>Map</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="43"/>
+        <location filename="../src/map/MapWindow.cpp" line="160"/>
+        <source>No scan result yet</source>
+        <translation>Noch kein Scan-Ergebnis</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="107"/>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="115"/>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="116"/>
+        <source>Show in File Manager</source>
+        <translation>In der Dateiverwaltung anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="117"/>
+        <source>Copy Path</source>
+        <translation>Pfad kopieren</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="118"/>
+        <location filename="../src/map/MapWindow.cpp" line="129"/>
+        <location filename="../src/map/MapWindow.cpp" line="132"/>
+        <source>Move to Trash</source>
+        <translation>In den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="120"/>
+        <source>Up One Level</source>
+        <translation>Eine Ebene nach oben</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="162"/>
+        <source>%1 entries in the result</source>
+        <translation>%1 Einträge im Ergebnis</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="172"/>
+        <source>, %1 of its folder</source>
+        <translation>, %1 des übergeordneten Ordners</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="175"/>
+        <source>, %1 of all</source>
+        <translation>, %1 der Gesamtgröße</translation>
+    </message>
+</context>
+<context>
+    <name>ScanFileCommands</name>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="40"/>
+        <source>Scan files (*.json *.json.gz *.gz);;All files (*)</source>
+        <translation>Scandateien (*.json *.json.gz *.gz);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="51"/>
+        <source>Open Scan File</source>
+        <translation>Scandatei öffnen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="56"/>
+        <source>Save Scan As</source>
+        <translation>Scan speichern unter</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="61"/>
+        <source>Compare with Scan File</source>
+        <translation>Mit Scandatei vergleichen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="69"/>
+        <source>Changes</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="81"/>
+        <source>Open Scan File...</source>
+        <translation>Scandatei öffnen …</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="82"/>
+        <source>Save Scan As...</source>
+        <translation>Scan speichern unter …</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="83"/>
+        <source>Compare with Scan File...</source>
+        <translation>Mit Scandatei vergleichen …</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="114"/>
+        <source>Cannot Open Scan File</source>
+        <translation>Scandatei kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="128"/>
+        <source>%1 — Dunmarrow</source>
+        <translation>%1 — Dunmarrow</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="144"/>
+        <source>Cannot Save Scan</source>
+        <translation>Scan kann nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="155"/>
+        <source>Cannot Compare with Scan File</source>
+        <translation>Vergleich mit Scandatei nicht möglich</translation>
     </message>
 </context>
 <context>
     <name>SettingsView</name>
     <message>
-        <location filename="../src/shell/SettingsView.cpp" line="19" />
+        <location filename="../src/shell/SettingsView.cpp" line="19"/>
         <source>Show Volumes Info Panel</source>
         <translation>Infobereich der Volumes anzeigen</translation>
     </message>
     <message>
-        <location filename="../src/shell/SettingsView.cpp" line="21" />
+        <location filename="../src/shell/SettingsView.cpp" line="21"/>
         <source>Show Percent Full</source>
         <translation>Prozent belegt anzeigen</translation>
     </message>
     <message>
-        <location filename="../src/shell/SettingsView.cpp" line="25" />
+        <location filename="../src/shell/SettingsView.cpp" line="25"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../src/shell/SettingsView.cpp" line="31" />
+        <location filename="../src/shell/SettingsView.cpp" line="31"/>
         <source>App Settings</source>
         <translation>App-Einstellungen</translation>
     </message>
     <message>
-        <location filename="../src/shell/SettingsView.cpp" line="32" />
+        <location filename="../src/shell/SettingsView.cpp" line="32"/>
         <source>Info Panel</source>
         <translation>Infobereich</translation>
     </message>
     <message>
-        <location filename="../src/shell/SettingsView.cpp" line="37" />
+        <location filename="../src/shell/SettingsView.cpp" line="37"/>
         <source>SHOWING GAUGES AS PERCENT FULL</source>
         <translation>ANZEIGEN IN PROZENT BELEGT</translation>
     </message>
     <message>
-        <location filename="../src/shell/SettingsView.cpp" line="38" />
+        <location filename="../src/shell/SettingsView.cpp" line="38"/>
         <source>SHOWING GAUGES AS PERCENT FREE</source>
         <translation>ANZEIGEN IN PROZENT FREI</translation>
     </message>
@@ -475,22 +794,22 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>SortOrder</name>
     <message>
-        <location filename="../src/mainwindow/SortPickerView.cpp" line="14" />
+        <location filename="../src/results/SortPickerView.cpp" line="14"/>
         <source>Name Ascending (A-Z)</source>
         <translation>Name aufsteigend (A–Z)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/SortPickerView.cpp" line="15" />
+        <location filename="../src/results/SortPickerView.cpp" line="16"/>
         <source>Name Descending (Z-A)</source>
         <translation>Name absteigend (Z–A)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/SortPickerView.cpp" line="16" />
+        <location filename="../src/results/SortPickerView.cpp" line="18"/>
         <source>Size Ascending (Smallest First)</source>
         <translation>Größe aufsteigend (kleinste zuerst)</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/SortPickerView.cpp" line="17" />
+        <location filename="../src/results/SortPickerView.cpp" line="20"/>
         <source>Size Descending (Largest First)</source>
         <translation>Größe absteigend (größte zuerst)</translation>
     </message>
@@ -498,18 +817,36 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>SortPickerView</name>
     <message>
-        <location filename="../src/mainwindow/SortPickerView.cpp" line="29" />
+        <location filename="../src/results/SortPickerView.cpp" line="32"/>
         <source>Sort By</source>
         <translation>Sortieren nach</translation>
     </message>
 </context>
 <context>
+    <name>TreemapView</name>
+    <message>
+        <location filename="../src/map/TreemapView.cpp" line="236"/>
+        <source> · %1 of its folder</source>
+        <translation> · %1 des übergeordneten Ordners</translation>
+    </message>
+    <message>
+        <location filename="../src/map/TreemapView.cpp" line="238"/>
+        <source> · %1 of all</source>
+        <translation> · %1 der Gesamtgröße</translation>
+    </message>
+    <message>
+        <location filename="../src/map/TreemapView.cpp" line="240"/>
+        <source>(entries too small to show one by one)</source>
+        <translation>(Einträge, zu klein für die Einzelanzeige)</translation>
+    </message>
+</context>
+<context>
     <name>VolumeCellView</name>
     <message>
-        <location filename="../src/common/VolumeCellView.cpp" line="20" />
+        <location filename="../src/gauges/VolumeCellView.cpp" line="19"/>
         <source>%1
 %2 free</source>
-        <extracomment>A volume's capacity, then on a line of its own its free space</extracomment>
+        <extracomment>A volume&apos;s capacity, then on a line of its own its free space</extracomment>
         <translation>%1
 %2 frei</translation>
     </message>
@@ -517,12 +854,12 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>VolumePanelView</name>
     <message>
-        <location filename="../src/mainwindow/VolumePanelView.cpp" line="27" />
+        <location filename="../src/results/VolumePanelView.cpp" line="27"/>
         <source>Percent full - all mounted volumes</source>
         <translation>Prozent belegt – alle eingehängten Volumes</translation>
     </message>
     <message>
-        <location filename="../src/mainwindow/VolumePanelView.cpp" line="28" />
+        <location filename="../src/results/VolumePanelView.cpp" line="28"/>
         <source>Percent free - all mounted volumes</source>
         <translation>Prozent frei – alle eingehängten Volumes</translation>
     </message>
@@ -530,76 +867,115 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>WidgetFamily</name>
     <message>
-        <location filename="../src/platform/widgethost/FamilyName.cpp" line="10" />
+        <location filename="../src/widgethost/FamilyName.cpp" line="12"/>
         <source>Small</source>
         <translation>Klein</translation>
     </message>
     <message>
-        <location filename="../src/platform/widgethost/FamilyName.cpp" line="12" />
+        <location filename="../src/widgethost/FamilyName.cpp" line="14"/>
         <source>Medium</source>
         <translation>Mittel</translation>
     </message>
     <message>
-        <location filename="../src/platform/widgethost/FamilyName.cpp" line="14" />
+        <location filename="../src/widgethost/FamilyName.cpp" line="16"/>
         <source>Large</source>
         <translation>Groß</translation>
     </message>
     <message>
-        <location filename="../src/platform/widgethost/FamilyName.cpp" line="16" />
+        <location filename="../src/widgethost/FamilyName.cpp" line="18"/>
         <source>Extra Large</source>
         <translation>Extragroß</translation>
     </message>
 </context>
 <context>
-    <name>WidgetGallery</name>
+    <name>dunmarrow::Dunmarrow_WidgetEntryView</name>
     <message>
-        <location filename="../src/platform/widgethost/WidgetGallery.cpp" line="20" />
+        <location filename="../src/widget/Dunmarrow_WidgetEntryView.cpp" line="40"/>
+        <source>PERCENT FULL</source>
+        <translation>PROZENT BELEGT</translation>
+    </message>
+    <message>
+        <location filename="../src/widget/Dunmarrow_WidgetEntryView.cpp" line="40"/>
+        <source>PERCENT FREE</source>
+        <translation>PROZENT FREI</translation>
+    </message>
+</context>
+<context>
+    <name>dunmarrow::HostTrayIcon</name>
+    <message>
+        <location filename="../src/widgethost/HostTrayIcon.cpp" line="37"/>
+        <source>Edit Widgets...</source>
+        <translation>Widgets bearbeiten …</translation>
+    </message>
+    <message>
+        <location filename="../src/widgethost/HostTrayIcon.cpp" line="39"/>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location filename="../src/widgethost/HostTrayIcon.cpp" line="41"/>
+        <source>Dunmarrow widgets</source>
+        <translation>Dunmarrow-Widgets</translation>
+    </message>
+</context>
+<context>
+    <name>dunmarrow::IntentEditorDialog</name>
+    <message>
+        <location filename="../src/widgethost/IntentEditorDialog.cpp" line="72"/>
+        <source>Edit %1</source>
+        <translation>%1 bearbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>dunmarrow::WidgetGallery</name>
+    <message>
+        <location filename="../src/widgethost/WidgetGallery.cpp" line="22"/>
         <source>Add Widgets</source>
         <translation>Widgets hinzufügen</translation>
     </message>
     <message>
-        <location filename="../src/platform/widgethost/WidgetGallery.cpp" line="24" />
+        <location filename="../src/widgethost/WidgetGallery.cpp" line="26"/>
         <source>No widget is on the desktop. Closing this window quits Dunmarrow Widgets; start it again to come back.</source>
         <translation>Kein Widget liegt auf dem Schreibtisch. Wenn Sie dieses Fenster schließen, wird Dunmarrow Widgets beendet; starten Sie es erneut, um zurückzukehren.</translation>
     </message>
     <message>
-        <location filename="../src/platform/widgethost/WidgetGallery.cpp" line="30" />
+        <location filename="../src/widgethost/WidgetGallery.cpp" line="32"/>
         <source>Search Widgets</source>
         <translation>Widgets suchen</translation>
     </message>
     <message>
-        <location filename="../src/platform/widgethost/WidgetGallery.cpp" line="39" />
+        <location filename="../src/widgethost/WidgetGallery.cpp" line="41"/>
         <source>No widgets are installed.</source>
         <translation>Es sind keine Widgets installiert.</translation>
     </message>
     <message>
-        <location filename="../src/platform/widgethost/WidgetGallery.cpp" line="117" />
+        <location filename="../src/widgethost/WidgetGallery.cpp" line="119"/>
         <source>No widget matches “%1”.</source>
         <translation>Kein Widget passt zu „%1“.</translation>
     </message>
 </context>
 <context>
-    <name>WidgetHost</name>
+    <name>dunmarrow::WidgetHost</name>
     <message>
-        <location filename="../src/platform/widgethost/WidgetHost.cpp" line="105" />
+        <location filename="../src/widgethost/WidgetHost.cpp" line="107"/>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
-    <name>WidgetWindow</name>
+    <name>dunmarrow::WidgetWindow</name>
     <message>
-        <location filename="../src/platform/widgethost/WidgetWindow.cpp" line="28" />
+        <location filename="../src/widgethost/WidgetWindow.cpp" line="30"/>
         <source>Edit Widget...</source>
         <translation>Widget bearbeiten …</translation>
     </message>
     <message>
-        <location filename="../src/platform/widgethost/WidgetWindow.cpp" line="30" />
+        <location filename="../src/widgethost/WidgetWindow.cpp" line="32"/>
         <source>Remove Widget</source>
         <translation>Widget entfernen</translation>
     </message>
     <message>
-        <location filename="../src/platform/widgethost/WidgetWindow.cpp" line="33" />
+        <location filename="../src/widgethost/WidgetWindow.cpp" line="35"/>
         <source>Edit Widgets...</source>
         <translation>Widgets bearbeiten …</translation>
     </message>
@@ -607,7 +983,7 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/shell/main.cpp" line="38" />
+        <location filename="../src/shell/main.cpp" line="39"/>
         <source>Folder Not Found</source>
         <translation>Ordner nicht gefunden</translation>
     </message>

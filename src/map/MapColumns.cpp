@@ -8,15 +8,6 @@
 #include <QLocale>
 #include <algorithm>
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("MapColumns", text);
-}
-
-} // namespace
-
 double shareOf(std::int64_t part, std::int64_t whole)
 {
     return whole > 0 ? std::clamp(double(part) / double(whole), 0.0, 1.0) : 0.0;
@@ -40,15 +31,16 @@ QList<MapColumn> defaultMapColumns()
     };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     return {
-        {tr("Name"), [](const MapState&, const FolderItem& item) { return QVariant(item.name()); },
+        {QCoreApplication::translate("MapColumns", "Name"),
+         [](const MapState&, const FolderItem& item) { return QVariant(item.name()); },
          [](const MapState&, const FolderItem& item) { return QVariant(item.name().toLower()); }},
-        {tr("Size"),
+        {QCoreApplication::translate("MapColumns", "Size"),
          [](const MapState&, const FolderItem& item) {
              return QVariant(QString::fromStdString(formatBytes(item.size())));
          },
          size, right},
-        {tr("Share"), share, size, right, true},
-        {tr("Entries"),
+        {QCoreApplication::translate("MapColumns", "Share"), share, size, right, true},
+        {QCoreApplication::translate("MapColumns", "Entries"),
          [](const MapState& state, const FolderItem& item) {
              return item.isFolder() ? QVariant(QLocale().toString(
                                           qint64(state.index().entriesBelow(item.index()))))
