@@ -5,6 +5,7 @@
 #include "MapFixture.h"
 #include "MapListView.h"
 #include "MapState.h"
+#include "Translations.h"
 #include "TreemapView.h"
 
 #include <QApplication>
@@ -85,6 +86,7 @@ FixtureEntry homeFolder()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    installTranslations(app);
     if (argc != 2) {
         std::fprintf(stderr, "usage: screenshot_map OUTPUT_FOLDER\n");
         return 2;
