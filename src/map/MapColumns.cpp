@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
 
 double shareOf(std::int64_t part, std::int64_t whole)
 {
@@ -48,4 +49,32 @@ QList<MapColumn> defaultMapColumns()
          },
          entries, right},
     };
+}
+
+QString signedBytesText(std::int64_t delta)
+{
+    // Negating INT64_MIN is not defined, and no file system holds that much anyway.
+    const std::int64_t magnitude = delta < 0 ? -std::max(delta, -INT64_MAX) : delta;
+    const QString text = QString::fromStdString(formatBytes(magnitude));
+    if (delta > 0)
+        return u'+' + text;
+    return delta < 0 ? QChar(0x2212) + text : text;
+}
+
+MapColumn changeMapColumn(std::shared_ptr<const TreeComparison> comparison)
+{
+    const auto delta = [comparison](const FolderItem& item) -> std::optional<std::int64_t> {
+        if (item.tree() != &comparison->current())
+            return std::nullopt;
+        return comparison->delta(item);
+    };
+    return {tr("Change"),
+            [delta](const MapState&, const FolderItem& item) {
+                const auto change = delta(item);
+                return change ? QVariant(signedBytesText(*change)) : QVariant(QString());
+            },
+            [delta](const MapState&, const FolderItem& item) {
+                return QVariant::fromValue(qint64(delta(item).value_or(0)));
+            },
+            Qt::AlignRight | Qt::AlignVCenter};
 }

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "FolderTree.h"
+#include "TreeComparison.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class MapState;
 
@@ -25,6 +27,14 @@ struct MapColumn
 
 // Name, Size, Share (of the focused folder, as a bar and a percentage), Entries (below).
 [[nodiscard]] QList<MapColumn> defaultMapColumns();
+
+// Change: the size gained ("+1.20 MB") or lost ("−300.00 KB") since the comparison's older
+// scan, sorting by the signed amount; the whole size for a new entry. Empty for entries of
+// any tree other than the comparison's current one.
+[[nodiscard]] MapColumn changeMapColumn(std::shared_ptr<const TreeComparison> comparison);
+
+// A byte count with its sign: "+" for a gain, "−" (minus sign) for a loss, none for 0.
+[[nodiscard]] QString signedBytesText(std::int64_t delta);
 
 // A share in percent with one decimal, "0.0 %" for a whole of 0.
 [[nodiscard]] QString percentText(double fraction);

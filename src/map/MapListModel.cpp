@@ -21,6 +21,13 @@ void MapListModel::rebuild()
     endResetModel();
 }
 
+void MapListModel::setColumns(QList<MapColumn> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    endResetModel();
+}
+
 int MapListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;

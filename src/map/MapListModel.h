@@ -30,6 +30,8 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                       int role) const override;
+    // Replaces the columns (a reset, as a new focus is).
+    void setColumns(QList<MapColumn> columns);
     // The row of an entry of the focused folder, or -1.
     [[nodiscard]] int rowOf(std::uint32_t node) const;
 

@@ -34,6 +34,14 @@ MapListView::MapListView(MapState& state, QList<MapColumn> columns, QWidget* par
     connect(this, &QAbstractItemView::activated, this, &MapListView::activate);
 }
 
+void MapListView::setColumns(QList<MapColumn> columns)
+{
+    const int count = int(columns.size());
+    m_model->setColumns(std::move(columns));
+    if (header()->sortIndicatorSection() >= count)
+        sortByColumn(1, Qt::DescendingOrder);
+}
+
 void MapListView::showSelection()
 {
     const std::optional<std::uint32_t> node = m_state.selection();

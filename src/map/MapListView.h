@@ -21,6 +21,8 @@ class MapListView : public QTreeView
 public:
     MapListView(MapState& state, QList<MapColumn> columns, QWidget* parent = nullptr);
 
+    // Replaces the columns; a sort by a column that is gone falls back to size.
+    void setColumns(QList<MapColumn> columns);
     [[nodiscard]] MapListModel& listModel() const { return *m_model; }
     [[nodiscard]] QSortFilterProxyModel& sortedModel() const { return *m_sorted; }
 

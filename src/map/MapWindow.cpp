@@ -4,6 +4,7 @@
 #include "AppData.h"
 #include "BreadcrumbBar.h"
 #include "FormatBytes.h"
+#include "GrowthColoring.h"
 #include "KindColoring.h"
 #include "MapListView.h"
 #include "MapState.h"
@@ -60,6 +61,8 @@ MapWindow::MapWindow(MapSource source, ItemActionServices services, QWidget* par
             updateStatus();
             updateActions();
         });
+    for (auto signal : {&MapState::resultChanged, &MapState::treeEdited})
+        connect(m_state, signal, this, &MapWindow::showComparison);
     followResult();
     resize(1100, 700);
 }
@@ -152,6 +155,29 @@ void MapWindow::followResult()
     m_state->setResult(result,
                        QFile::encodeName(m_source.appData.selectedDirectory().toLocalFile()));
     m_pages->setCurrentIndex(result ? 1 : 0);
+}
+
+void MapWindow::setComparison(std::shared_ptr<const TreeComparison> comparison)
+{
+    m_comparison = std::move(comparison);
+    showComparison();
+}
+
+void MapWindow::showComparison()
+{
+    const bool ofResult = m_comparison && m_state->tree().get() == &m_comparison->current();
+    const TreeComparison* shown = ofResult ? m_comparison.get() : nullptr;
+    if (shown == m_shownComparison)
+        return;
+    m_shownComparison = shown;
+    QList<MapColumn> columns = defaultMapColumns();
+    if (shown) {
+        columns.append(changeMapColumn(m_comparison));
+        m_treemap->setColoring(std::make_unique<GrowthColoring>(m_comparison));
+    } else {
+        m_treemap->setColoring(std::make_unique<KindColoring>());
+    }
+    m_list->setColumns(std::move(columns));
 }
 
 QString MapWindow::statusText() const

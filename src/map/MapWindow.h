@@ -3,6 +3,7 @@
 
 #include "ItemActions.h"
 #include "MapColumns.h"
+#include "TreeComparison.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -47,6 +48,11 @@ public:
     [[nodiscard]] MapListView& list() const { return *m_list; }
     [[nodiscard]] ItemActions& actions() const { return *m_actions; }
     [[nodiscard]] QString statusText() const;
+
+    // Shows changes since an older scan while `comparison` is of the shown result: tiles
+    // coloured by growth and a Change column in the list; kind colours and the usual
+    // columns again once it is nullptr or the result is another.
+    void setComparison(std::shared_ptr<const TreeComparison> comparison);
     [[nodiscard]] bool showsResult() const;
 
 private:
@@ -55,6 +61,7 @@ private:
     // Fills in the confirmation and the failure report as dialogs where none is given.
     [[nodiscard]] ItemActionServices withDialogs(ItemActionServices services);
     void followResult();
+    void showComparison();
     void updateStatus();
     void updateActions();
     void showContextMenu(const QPoint& globalPos);
@@ -69,4 +76,6 @@ private:
     QLabel* m_legend;
     QLabel* m_status;
     QMenu* m_itemMenu;
+    std::shared_ptr<const TreeComparison> m_comparison;
+    const TreeComparison* m_shownComparison = nullptr; // what colours and columns show
 };

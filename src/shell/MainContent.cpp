@@ -50,6 +50,12 @@ void showMapFor(QWidget* content, AppData& appData)
         const MapSource source{appData, view->scanControl(),
                                [view](const TreeRemoval& removal) { view->applyRemoval(removal); }};
         map = new MapWindow(source, desktopServices(), view);
+        if (auto* scanFiles =
+                view->findChild<ScanFileCommands*>(QString(), Qt::FindDirectChildrenOnly)) {
+            map->setComparison(scanFiles->comparison());
+            QObject::connect(scanFiles, &ScanFileCommands::comparisonChanged, map,
+                             [map, scanFiles] { map->setComparison(scanFiles->comparison()); });
+        }
     }
     map->show();
     map->raise();

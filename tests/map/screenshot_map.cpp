@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the Map window on a made-up but realistic home folder (a few thousand files of
-// every kind), with one entry selected:
+// every kind), with one entry selected, then compared with an earlier scan of it:
 //   screenshot_map OUTPUT_FOLDER
 #include "MapFixture.h"
 #include "MapListView.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QTest>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -81,6 +82,35 @@ FixtureEntry homeFolder()
          file(".bashrc", 3'771)});
 }
 
+FixtureEntry& childNamed(FixtureEntry& parent, const std::string& name)
+{
+    for (FixtureEntry& child : parent.children)
+        if (child.name == name)
+            return child;
+    std::abort(); // the fixture above names it
+}
+
+void scaleSizes(FixtureEntry& entry, double factor)
+{
+    entry.size = std::int64_t(double(entry.size) * factor);
+    for (FixtureEntry& child : entry.children)
+        scaleSizes(child, factor);
+}
+
+// The home folder some months earlier: no Iceland trip yet, fewer photos, a cache three
+// times the size, smaller documents and a somewhat larger build.
+FixtureEntry earlierHomeFolder()
+{
+    FixtureEntry home = homeFolder();
+    std::erase_if(childNamed(home, "Videos").children,
+                  [](const FixtureEntry& entry) { return entry.name == "2024 Iceland"; });
+    childNamed(childNamed(home, "Pictures"), "Camera").children.resize(450);
+    scaleSizes(childNamed(home, ".cache"), 3.0);
+    scaleSizes(childNamed(home, "Documents"), 0.8);
+    scaleSizes(childNamed(childNamed(home, "src"), "build"), 1.2);
+    return home;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,5 +142,10 @@ int main(int argc, char** argv)
     map.window->state().setFocus(nodeAt(*tree, {"Pictures"}));
     map.window->state().select(nodeAt(*tree, {"Pictures", "raw"}));
     ok = save("map-zoomed.png") && ok;
+    map.window->state().setFocus(tree->root().index());
+    map.window->setComparison(TreeComparison::compare(tree, buildFixtureTree(earlierHomeFolder())));
+    map.window->list().sortByColumn(4, Qt::DescendingOrder);
+    map.window->state().select(nodeAt(*tree, {"Videos"}));
+    ok = save("map-changes.png") && ok;
     return ok ? 0 : 1;
 }

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "GrowthColoring.h"
+#include "KindColoring.h"
 #include "MapFixture.h"
 #include "MapListModel.h"
 #include "MapListView.h"
@@ -8,6 +10,9 @@
 #include <QSortFilterProxyModel>
 #include <QTest>
 
+Q_DECLARE_METATYPE(EntryChange)
+Q_DECLARE_METATYPE(GrowthColoring::Level)
+
 namespace {
 
 FixtureEntry home()
@@ -15,6 +20,14 @@ FixtureEntry home()
     return folder("alex", {folder("Videos", {file("film.mkv", 6000), file("clip.mp4", 1500)}),
                            folder("Music", {file("a.flac", 900), file("b.flac", 700)}),
                            file("notes.txt", 300), folder("empty", {})});
+}
+
+// home() as an earlier scan saw it: a longer clip, a smaller a.flac, no notes.txt.
+FixtureEntry homeBefore()
+{
+    return folder("alex", {folder("Videos", {file("film.mkv", 6000), file("clip.mp4", 2500)}),
+                           folder("Music", {file("a.flac", 300), file("b.flac", 700)}),
+                           folder("empty", {})});
 }
 
 TreemapView& laidOut(MapFixture& map, const std::shared_ptr<const FolderTree>& tree)
@@ -151,6 +164,67 @@ private slots:
         MapListView& list = map.window->list();
         list.sortByColumn(column, Qt::SortOrder(order));
         QCOMPARE(list.model()->index(0, 0).data().toString(), first);
+    }
+
+    void growthScale_data()
+    {
+        using Level = GrowthColoring::Level;
+        QTest::addColumn<EntryChange>("change");
+        QTest::addColumn<qint64>("delta");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<Level>("level");
+        QTest::newRow("new") << EntryChange::added << 500LL << 500LL << Level::added;
+        QTest::newRow("new and empty") << EntryChange::added << 0LL << 0LL << Level::added;
+        QTest::newRow("same size") << EntryChange::unchanged << 0LL << 100LL << Level::unchanged;
+        QTest::newRow("grown a little") << EntryChange::grown << 49LL << 149LL << Level::grown;
+        QTest::newRow("grown by half") << EntryChange::grown << 50LL << 150LL << Level::grownMuch;
+        QTest::newRow("grown from empty") << EntryChange::grown << 10LL << 10LL << Level::grownMuch;
+        QTest::newRow("shrunk a little") << EntryChange::shrunk << -49LL << 51LL << Level::shrunk;
+        QTest::newRow("shrunk by half")
+            << EntryChange::shrunk << -50LL << 50LL << Level::shrunkMuch;
+        QTest::newRow("emptied") << EntryChange::shrunk << -100LL << 0LL << Level::shrunkMuch;
+    }
+
+    void growthScale()
+    {
+        QFETCH(EntryChange, change);
+        QFETCH(qint64, delta);
+        QFETCH(qint64, size);
+        QFETCH(GrowthColoring::Level, level);
+        QCOMPARE(GrowthColoring::levelOf(change, delta, size), level);
+        // Only "unchanged" is neutral; every step has a colour of its own.
+        const QColor color = GrowthColoring::colorOf(level);
+        QCOMPARE(color.hsvSaturation() == 0, level == GrowthColoring::Level::unchanged);
+        for (int other = 0; other <= int(GrowthColoring::Level::added); ++other)
+            if (other != int(level))
+                QVERIFY(GrowthColoring::colorOf(GrowthColoring::Level(other)) != color);
+    }
+
+    void comparisonColoursByGrowthAndAddsChange()
+    {
+        MapFixture map;
+        const auto tree = buildFixtureTree(home());
+        map.show(tree, "/home/alex");
+        MapListView& list = map.window->list();
+        QCOMPARE(list.model()->columnCount(), 4);
+        map.window->setComparison(TreeComparison::compare(tree, buildFixtureTree(homeBefore())));
+        QVERIFY(dynamic_cast<GrowthColoring*>(&map.window->treemap().coloring()));
+        const FolderItem music = map.window->state().item(nodeAt(*tree, {"Music"}));
+        QCOMPARE(map.window->treemap().coloring().colorOf(music),
+                 GrowthColoring::colorOf(GrowthColoring::Level::grownMuch));
+        QCOMPARE(list.model()->columnCount(), 5);
+        QCOMPARE(list.model()->headerData(4, Qt::Horizontal).toString(), "Change");
+        list.sortByColumn(4, Qt::DescendingOrder); // Music +600 before the new notes.txt +300
+        const QStringList expected = {"Music", "notes.txt", "empty", "Videos"};
+        for (int row = 0; row < expected.size(); ++row)
+            QCOMPARE(list.model()->index(row, 0).data().toString(), expected[row]);
+        QCOMPARE(list.model()->index(0, 4).data().toString(), "+600 B");
+        QCOMPARE(list.model()->index(3, 4).data().toString(), QChar(0x2212) + QString("1.00 KB"));
+
+        map.window->setComparison(nullptr);
+        QVERIFY(dynamic_cast<KindColoring*>(&map.window->treemap().coloring()));
+        QCOMPARE(list.model()->columnCount(), 4);
+        QCOMPARE(list.model()->index(0, 0).data().toString(), "Videos"); // by size again
     }
 
     void tooltipTellsPathSizeAndShares()
