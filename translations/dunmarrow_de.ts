@@ -164,6 +164,44 @@
     </message>
 </context>
 <context>
+    <name>GrowthColoring</name>
+    <message>
+        <location filename="../src/map/GrowthColoring.cpp" line="52"/>
+        <source>Shrunk by half or more</source>
+        <translation>Um die Hälfte oder mehr geschrumpft</translation>
+    </message>
+    <message>
+        <location filename="../src/map/GrowthColoring.cpp" line="53"/>
+        <source>Shrunk</source>
+        <translation>Geschrumpft</translation>
+    </message>
+    <message>
+        <location filename="../src/map/GrowthColoring.cpp" line="54"/>
+        <source>Unchanged</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <location filename="../src/map/GrowthColoring.cpp" line="55"/>
+        <source>Grown</source>
+        <translation>Gewachsen</translation>
+    </message>
+    <message>
+        <location filename="../src/map/GrowthColoring.cpp" line="56"/>
+        <source>Grown by half or more</source>
+        <translation>Um die Hälfte oder mehr gewachsen</translation>
+    </message>
+    <message>
+        <location filename="../src/map/GrowthColoring.cpp" line="57"/>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <location filename="../src/map/GrowthColoring.cpp" line="58"/>
+        <source>Too small to show</source>
+        <translation>Zu klein zur Anzeige</translation>
+    </message>
+</context>
+<context>
     <name>HelpArticle</name>
     <message>
         <location filename="../src/shell/HelpArticle.cpp" line="10"/>
@@ -608,84 +646,89 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>MapColumns</name>
     <message>
-        <location filename="../src/map/MapColumns.cpp" line="34"/>
+        <location filename="../src/map/MapColumns.cpp" line="35"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/map/MapColumns.cpp" line="37"/>
+        <location filename="../src/map/MapColumns.cpp" line="38"/>
         <source>Size</source>
         <translation>Größe</translation>
     </message>
     <message>
-        <location filename="../src/map/MapColumns.cpp" line="42"/>
+        <location filename="../src/map/MapColumns.cpp" line="43"/>
         <source>Share</source>
         <translation>Anteil</translation>
     </message>
     <message>
-        <location filename="../src/map/MapColumns.cpp" line="43"/>
+        <location filename="../src/map/MapColumns.cpp" line="44"/>
         <source>Entries</source>
         <translation>Einträge</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapColumns.cpp" line="71"/>
+        <source>Change</source>
+        <translation>Änderung</translation>
     </message>
 </context>
 <context>
     <name>MapWindow</name>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="42"/>
-        <location filename="../src/map/MapWindow.cpp" line="139"/>
+        <location filename="../src/map/MapWindow.cpp" line="43"/>
+        <location filename="../src/map/MapWindow.cpp" line="142"/>
         <source>Map</source>
         <translation>Karte</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="43"/>
-        <location filename="../src/map/MapWindow.cpp" line="160"/>
+        <location filename="../src/map/MapWindow.cpp" line="44"/>
+        <location filename="../src/map/MapWindow.cpp" line="186"/>
         <source>No scan result yet</source>
         <translation>Noch kein Scan-Ergebnis</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="107"/>
+        <location filename="../src/map/MapWindow.cpp" line="110"/>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="115"/>
+        <location filename="../src/map/MapWindow.cpp" line="118"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="116"/>
+        <location filename="../src/map/MapWindow.cpp" line="119"/>
         <source>Show in File Manager</source>
         <translation>In der Dateiverwaltung anzeigen</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="117"/>
+        <location filename="../src/map/MapWindow.cpp" line="120"/>
         <source>Copy Path</source>
         <translation>Pfad kopieren</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="118"/>
-        <location filename="../src/map/MapWindow.cpp" line="129"/>
+        <location filename="../src/map/MapWindow.cpp" line="121"/>
         <location filename="../src/map/MapWindow.cpp" line="132"/>
+        <location filename="../src/map/MapWindow.cpp" line="135"/>
         <source>Move to Trash</source>
         <translation>In den Papierkorb verschieben</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="120"/>
+        <location filename="../src/map/MapWindow.cpp" line="123"/>
         <source>Up One Level</source>
         <translation>Eine Ebene nach oben</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="162"/>
+        <location filename="../src/map/MapWindow.cpp" line="188"/>
         <source>%1 entries in the result</source>
         <translation>%1 Einträge im Ergebnis</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="172"/>
+        <location filename="../src/map/MapWindow.cpp" line="198"/>
         <source>, %1 of its folder</source>
         <translation>, %1 des übergeordneten Ordners</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="175"/>
+        <location filename="../src/map/MapWindow.cpp" line="201"/>
         <source>, %1 of all</source>
         <translation>, %1 der Gesamtgröße</translation>
     </message>

@@ -68,7 +68,7 @@ MapColumn changeMapColumn(std::shared_ptr<const TreeComparison> comparison)
             return std::nullopt;
         return comparison->delta(item);
     };
-    return {tr("Change"),
+    return {QCoreApplication::translate("MapColumns", "Change"),
             [delta](const MapState&, const FolderItem& item) {
                 const auto change = delta(item);
                 return change ? QVariant(signedBytesText(*change)) : QVariant(QString());
