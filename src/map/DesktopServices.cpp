@@ -46,7 +46,7 @@ bool showInFileManager(const QUrl& url)
 
 // Qt 6.4 moves the file to "./files" below the working folder when it cannot set up the
 // home trash (say, XDG_DATA_HOME does not exist yet), so the home trash is made first, as
-// the freedesktop trash specification describes it, and an answer that is not an absolute
+// the freedesktop trash layout has it, and an answer that is not an absolute
 // path in a trash is undone.
 bool ensureHomeTrash(QString* why)
 {
