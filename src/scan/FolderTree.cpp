@@ -190,7 +190,8 @@ FolderNode FolderTreeBuilder::store(std::string_view name, std::span<const char>
     while (names.size() <= chunk)
         names.emplace_back(new char[FolderTree::kNameChunkBytes]);
     char* out = names[chunk].get() + offset % FolderTree::kNameChunkBytes;
-    std::memcpy(out, name.data(), length);
+    if (length != 0) // an empty view may have no storage at all
+        std::memcpy(out, name.data(), length);
     if (!extra.empty())
         std::memcpy(out + length, extra.data(), extra.size());
     m_nameEnd = offset + stored;
