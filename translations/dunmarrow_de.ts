@@ -797,6 +797,14 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
     </message>
 </context>
 <context>
+    <name>ScanTitle</name>
+    <message>
+        <location filename="../src/shell/ScanTitle.cpp" line="16" />
+        <source>Dunmarrow — %1 items, %2</source>
+        <translation>Dunmarrow — %1 Objekte, %2</translation>
+    </message>
+</context>
+<context>
     <name>SettingsView</name>
     <message>
         <location filename="../src/shell/SettingsView.cpp" line="19"/>

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the application's progress reporting costs a scan: the same folder is scanned with
 // a silent observer, with one that only prints the progress lines, and with the observer the
-// application uses (the lines plus the entry's path written into the shared state), in
-// turn, several times; the best wall time of each is printed with its ratio to the silent
+// application uses (the lines plus the entry counted into the progress the window samples),
+// in turn, several times; the best wall time of each is printed with its ratio to the silent
 // scan. Progress lines go to standard output,
 // so send it to a file as the application's would be:
 //   bench_scanprogress [FOLDER] [RUNS] > /tmp/progress.txt
 // Figures go to standard error.
-#include "AppData.h"
 #include "AppDataScanObserver.h"
 #include "FolderScanner.h"
 #include "PrintLine.h"
@@ -58,8 +57,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const std::string folder = argc > 1 ? argv[1] : "/tmp/dunmarrow-bench-tree";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    AppData appData;
-    auto link = std::make_shared<ScanJobLink>(&appData, nullptr);
     double silent = std::numeric_limits<double>::max();
     double linesOnly = silent;
     double reported = silent;
@@ -69,9 +66,8 @@ int main(int argc, char** argv)
         silent = std::min(silent, secondsFor(folder, quiet, entries));
         LinesOnlyObserver lines;
         linesOnly = std::min(linesOnly, secondsFor(folder, lines, entries));
-        AppDataScanObserver observer(link, 0);
+        AppDataScanObserver observer(std::make_shared<ScanProgress>());
         reported = std::min(reported, secondsFor(folder, observer, entries));
-        QCoreApplication::processEvents(); // deliver the coalesced notifications
     }
     std::fprintf(stderr, "%s: %zu entries, best of %d runs\n", folder.c_str(), entries, runs);
     report("silent observer:", silent, silent, entries);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BackgroundWork.h"
+#include "PrintLine.h"
 #include "ResultInbox.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 // Runs a platform query that may block (a dead network mount) on its own thread and hands
 // the value to `done` on the receiver's (GUI) thread. At most one query runs at a time: a
@@ -15,8 +16,9 @@
 // ends, whose value is then dropped as out of date. The latest request's value is always
 // delivered, unless the BackgroundQuery is gone by then.
 //
-// Threads are detached, so a query stuck in the kernel never holds up the window or the
-// exit. GUI thread only (except the work itself). The receiver must outlive this object.
+// Each query is BackgroundWork (never joined), so a query stuck in the kernel never holds
+// up the window or the exit. GUI thread only (except the work itself). The receiver must outlive
+// this object.
 template <typename T> class BackgroundQuery
 {
 public:
@@ -48,14 +50,18 @@ private:
 
     void start(Request request)
     {
-        m_running = true;
-        std::thread([this, inbox = m_inbox, request = std::move(request)]() mutable {
-            T value = request.work();
-            // Runs only while this object lives: its destructor closes the inbox.
-            inbox->post([this, done = std::move(request.done), value = std::move(value)]() mutable {
-                finished(std::move(done), std::move(value));
-            });
-        }).detach();
+        m_running = BackgroundWork::run(
+            [this, inbox = m_inbox, request = std::move(request)]() mutable {
+                T value = request.work();
+                // Runs only while this object lives: its destructor closes the inbox.
+                inbox->post(
+                    [this, done = std::move(request.done), value = std::move(value)]() mutable {
+                        finished(std::move(done), std::move(value));
+                    });
+            },
+            "dunmarrow-query");
+        if (!m_running)
+            printLine("Failed to start a background thread"); // the request is dropped
     }
 
     void finished(Done done, T value)

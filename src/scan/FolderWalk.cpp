@@ -260,6 +260,7 @@ void FolderWalk::addFile(Frame& frame, std::string_view name, const EntryStatus&
         name, figuresOf(status), severalNames ? &link : nullptr, repeated, !S_ISREG(status.mode));
     frame.children.push_back(node);
     frame.total = addSaturating(frame.total, node.size);
+    m_observer.counted(node.size);
 }
 
 EntryFigures FolderWalk::figuresOf(const EntryStatus& status)

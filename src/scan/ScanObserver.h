@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // What a walk reports while it runs. Called on the scanning thread, synchronously, in walk
@@ -15,6 +16,9 @@ public:
     virtual void enteringDirectory(std::string_view path, std::string_view name) = 0;
     // Just before the size of a non-folder entry is read.
     virtual void measuringFile(std::string_view path, std::string_view name) = 0;
+    // After a non-folder entry has been counted into the tree, with the bytes it counts
+    // for under the scan's measures.
+    virtual void counted(std::int64_t /*bytes*/) {}
     // A failure, as one complete line without the line feed
     // ("Error getting folder contents: ...").
     virtual void failed(std::string_view line) = 0;

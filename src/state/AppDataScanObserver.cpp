@@ -1,26 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppDataScanObserver.h"
 
-#include "AppData.h"
 #include "PrintLine.h"
 
-AppDataScanObserver::AppDataScanObserver(std::shared_ptr<ScanJobLink> link, quint64 generation)
-    : m_link(std::move(link)), m_generation(generation)
+AppDataScanObserver::AppDataScanObserver(std::shared_ptr<ScanProgress> progress)
+    : m_progress(std::move(progress))
 {
 }
 
 void AppDataScanObserver::enteringDirectory(std::string_view path, std::string_view name)
 {
     printLine({"Scanning directory ", LineSafe(name), "..."});
-    m_link->writeIfLatest(m_generation,
-                          [path](AppData& appData) { appData.setCurrentDirectoryPath(path); });
+    m_progress->enterFolder(path);
 }
 
 void AppDataScanObserver::measuringFile(std::string_view path, std::string_view name)
 {
     printLine({"Scanning file ", LineSafe(name), "..."});
-    m_link->writeIfLatest(m_generation,
-                          [path](AppData& appData) { appData.setCurrentFilePath(path); });
+    m_progress->measureFile(path);
+}
+
+void AppDataScanObserver::counted(std::int64_t bytes)
+{
+    m_progress->addBytes(bytes);
 }
 
 void AppDataScanObserver::failed(std::string_view line)

@@ -2,23 +2,20 @@
 #include "ScanController.h"
 
 #include "AppDataScanObserver.h"
+#include "BackgroundWork.h"
 #include "FileUrl.h"
 #include "PrintLine.h"
 #include "ScanJobLink.h"
 #include "ThreadCourier.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <pthread.h>
 #include <sys/resource.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace {
-
-std::atomic<int> s_runningJobs{0};
 
 // Scans yield to interactive work: the thread's nice value is raised by 10 (Linux keeps
 // one per thread). Failure leaves the priority as it is.
@@ -29,45 +26,45 @@ void lowerThreadPriority()
     const int nice = ::getpriority(PRIO_PROCESS, thread);
     if (errno == 0)
         ::setpriority(PRIO_PROCESS, thread, std::min(nice + 10, 19));
-    ::pthread_setname_np(::pthread_self(), "dunmarrow-scan");
 }
 
-using Deliver = void (*)(ThreadCourier& courier, ScanController* controller, quint64 generation,
-                         ScanController::Result result);
+} // namespace
 
-struct ScanJob
+// One request's scan, run as background work. Owns what it touches; reaches the controller
+// only through the link, under its lock, so a controller that is gone is never touched.
+struct ScanController::Job
 {
     std::shared_ptr<ScanJobLink> link;
-    ScanController::StoppableScan scan;
+    StoppableScan scan;
     ScanOptions options;
     std::shared_ptr<const std::atomic<bool>> stop;
+    std::shared_ptr<ScanProgress> progress;
     quint64 generation;
     std::string folder;
     ScanController* controller; // touched only on its own thread, through the courier
-    Deliver deliver; // posts the completion to the controller; called under the link lock
 
     void operator()()
-    {
-        run();
-        s_runningJobs.fetch_sub(1);
-    }
-
-    void run()
     {
         lowerThreadPriority();
         link->writeIfLatest(generation, [this](AppData& appData) {
             appData.setScanInProgress(true);
             link->flagRaised = true;
         });
-        AppDataScanObserver observer(link, generation);
-        ScanController::Result result = scan(folder, observer, options, *stop);
+        AppDataScanObserver observer(progress);
+        Result result = scan(folder, observer, options, *stop);
         std::lock_guard lock(link->mutex);
         if (link->courier != nullptr)
             deliver(*link->courier, controller, generation, std::move(result));
     }
-};
 
-} // namespace
+    static void deliver(ThreadCourier& courier, ScanController* controller, quint64 generation,
+                        Result result)
+    {
+        courier.post([controller, generation, result = std::move(result)]() mutable {
+            controller->complete(generation, std::move(result));
+        });
+    }
+};
 
 ScanController::ScanController(AppData& appData, ScanFunction scan, QObject* parent)
     : ScanController(
@@ -81,14 +78,17 @@ ScanController::ScanController(AppData& appData, ScanFunction scan, QObject* par
 }
 
 ScanController::ScanController(AppData& appData, StoppableScan scan, QObject* parent)
-    : QObject(parent), m_appData(appData), m_scan(std::move(scan)),
+    : QObject(parent), m_appData(appData), m_scan(std::move(scan)), m_sampler(new QTimer(this)),
       m_link(std::make_shared<ScanJobLink>(&appData, new ThreadCourier(this)))
 {
+    m_sampler->setInterval(AppData::kBackgroundInterval);
+    connect(m_sampler, &QTimer::timeout, this, &ScanController::publishProgress);
 }
 
 ScanController::~ScanController()
 {
     stopScan();
+    publishProgress(); // what the job reported while the controller lived reaches the state
     bool lowerFlag = false;
     {
         ScanJobLink& link = *m_link;
@@ -99,11 +99,6 @@ ScanController::~ScanController()
     }
     if (lowerFlag)
         m_appData.setScanInProgress(false);
-}
-
-int ScanController::runningJobs()
-{
-    return s_runningJobs.load();
 }
 
 void ScanController::setFolder(Result folder)
@@ -120,24 +115,19 @@ void ScanController::startScan(const QUrl& folder)
         std::lock_guard lock(link.mutex);
         generation = ++link.latest;
     }
-    Deliver deliver = [](ThreadCourier& courier, ScanController* controller, quint64 generation,
-                         Result result) {
-        courier.post([controller, generation, result = std::move(result)]() mutable {
-            controller->complete(generation, std::move(result));
-        });
-    };
     stopScan(); // a superseded scan only costs time and memory
     m_stop = std::make_shared<std::atomic<bool>>(false);
+    m_progress = std::make_shared<ScanProgress>();
+    m_published = {};
+    m_generation = generation;
+    m_sampler->start();
+    emit scanStarted();
     const ScanOptions options = m_options ? m_options() : ScanOptions{};
-    s_runningJobs.fetch_add(1);
-    try {
-        std::thread(ScanJob{m_link, m_scan, options, m_stop, generation, pathFromFileUrl(folder),
-                            this, deliver})
-            .detach();
-    } catch (const std::system_error& error) {
-        s_runningJobs.fetch_sub(1);
-        printLine({"Failed to start scan: ", error.what()});
-        deliver(*link.courier, this, generation, nullptr);
+    if (!BackgroundWork::run(Job{m_link, m_scan, options, m_stop, m_progress, generation,
+                                 pathFromFileUrl(folder), this},
+                             "dunmarrow-scan")) {
+        printLine("Failed to start scan: no thread could be started");
+        Job::deliver(*link.courier, this, generation, nullptr);
     }
 }
 
@@ -145,6 +135,26 @@ void ScanController::stopScan()
 {
     if (m_stop)
         m_stop->store(true);
+}
+
+// GUI thread: writes the paths the latest job has reached since the last sample into
+// AppData, the folder before the file as the walk writes them. Its raising of
+// scanInProgress, posted before any path, is delivered first.
+void ScanController::publishProgress()
+{
+    if (!m_progress)
+        return;
+    const ScanProgress::Sample now = m_progress->sample();
+    const bool folder = now.folderWrites != m_published.folderWrites;
+    const bool file = now.fileWrites != m_published.fileWrites;
+    if (!folder && !file)
+        return;
+    m_appData.flushBackgroundNotifications();
+    if (folder)
+        m_appData.setCurrentDirectoryPath(now.folder);
+    if (file)
+        m_appData.setCurrentFilePath(now.file);
+    m_published = now;
 }
 
 void ScanController::beginScan()
@@ -162,6 +172,10 @@ void ScanController::rescanFolder()
 void ScanController::complete(quint64 generation, Result result)
 {
     // What the job reported comes before its completion, even if still held back.
+    if (generation == m_generation) {
+        m_sampler->stop();
+        publishProgress();
+    }
     m_appData.flushBackgroundNotifications();
     printLine("async start");
     bool latest = false;

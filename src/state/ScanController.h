@@ -3,12 +3,14 @@
 
 #include "AppData.h"
 #include "FolderScanner.h"
+#include "ScanProgress.h"
 
 #include <QObject>
 #include <atomic>
 #include <functional>
 #include <memory>
 
+class QTimer;
 class ScanJobLink;
 
 // The scan control of one main window, which owns the result slot. startScan runs one scan
@@ -18,14 +20,20 @@ class ScanJobLink;
 // wins: the completion of an older job never replaces a newer result.
 // GUI thread only (the job itself runs elsewhere).
 //
-// Each job runs on its own detached thread at a lower scheduling priority (nice + 10), so
-// two requests run side by side and nothing ever waits for a job: not a new request, not
-// the controller's destruction, not the end of the process. A superseded job (one started
-// before the latest request) still runs to its end and prints its lines, but writes nothing
-// into AppData; its completion prints its "async start"/"async stop" pair and changes
-// nothing else. Every request thus yields exactly one such pair, unless the controller is
-// gone by then. A controller destroyed while its job has scanInProgress raised lowers it,
-// so other windows sharing the state are not left showing a scan that nobody will finish.
+// Each job is background work (BackgroundWork: a detached thread of its own, never joined)
+// at a lower scheduling priority (nice + 10), so nothing ever waits for a job: not a new
+// request, not the controller's destruction, not the end of the process. A superseded job
+// (one started before the latest request) is stopped and writes nothing into AppData; its
+// completion prints its "async start"/"async stop" pair and changes nothing else. Every request
+// thus yields exactly one such pair, unless the controller is gone by then. A controller destroyed
+// while its job has scanInProgress raised lowers it, so other windows sharing the state are not
+// left showing a scan that nobody will finish.
+//
+// Progress: the job counts its entries, bytes and paths into a ScanProgress; the controller
+// samples the latest job's every AppData::kBackgroundInterval and writes the paths that
+// changed into currentDirectory and currentFile, once more before its completion and once
+// when the controller goes, so the GUI thread is never woken per entry. A superseded job's
+// progress is not sampled.
 //
 // Stopping: each job has a stop flag that the walk checks between entries. A newer request,
 // stopScan() and the controller's destruction raise the running job's flag; the walk then
@@ -61,28 +69,34 @@ public:
     void rescanFolder(); // empties the slot, then startScan(selectedDirectory)
     // Ends the running scan, if any, as if it had found nothing.
     void stopScan();
+    // The latest request's progress, nullptr before the first; a window samples it.
+    [[nodiscard]] std::shared_ptr<const ScanProgress> progress() const { return m_progress; }
     // Where each scan takes its measures from, read on the GUI thread when it starts;
     // the defaults when none is set.
     void setOptionsSource(std::function<ScanOptions()> source) { m_options = std::move(source); }
 
 signals:
     void folderChanged();
+    // A new request's job is on its way; progress() is now that job's.
+    void scanStarted();
     // After the completion of the latest request has been applied (tests and benchmarks
     // wait for it); not emitted for a superseded job.
     void scanCompleted();
 
-public:
-    // Scan jobs of any controller whose threads still run their work; for tests and
-    // shutdown checks. Any thread.
-    [[nodiscard]] static int runningJobs();
-
 private:
+    struct Job;
+
     void complete(quint64 generation, Result result);
+    void publishProgress();
 
     AppData& m_appData;
     StoppableScan m_scan;
     std::function<ScanOptions()> m_options;
     std::shared_ptr<std::atomic<bool>> m_stop; // the latest job's
+    std::shared_ptr<ScanProgress> m_progress;  // the latest job's
+    ScanProgress::Sample m_published;          // what publishProgress last wrote
+    quint64 m_generation = 0;                  // the latest request
+    QTimer* m_sampler;                         // child
     Result m_folder;
     std::shared_ptr<ScanJobLink> m_link; // shared with the running jobs
 };

@@ -1,41 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
 
 namespace dunmarrow {
 
-// A few worker threads for provider calls, which may block (a volume query can stall on a
-// dead network mount), so they never run on the GUI thread. Jobs start in submission
-// order. Thread-safe.
+// At most a few provider calls at a time, off the GUI thread: they may block (a volume
+// query can stall on a dead network mount). Jobs start in submission order, on threads
+// started through BackgroundWork that end when the queue is empty. As for all work that
+// may block, nothing waits for a running job: the runner's destruction drops the jobs not
+// yet started and returns at once, and a job still running finishes on its own (its
+// result goes through a ResultInbox that is closed by then). Thread-safe.
 class BackgroundRunner
 {
 public:
     explicit BackgroundRunner(int threads = 2);
-    // Drops jobs not yet started and waits for the running ones.
     ~BackgroundRunner();
     BackgroundRunner(const BackgroundRunner&) = delete;
     BackgroundRunner& operator=(const BackgroundRunner&) = delete;
 
     void start(std::function<void()> job);
-    // Returns once no job is queued or running.
+    // Returns once no job is queued or running; for tests.
     void waitForIdle();
 
 private:
-    void work();
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::deque<std::function<void()>> m_jobs;
-    int m_running = 0;
-    bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+    struct Queue; // shared with the runner's threads, which may outlive it
+    std::shared_ptr<Queue> m_queue;
 };
 
 } // namespace dunmarrow

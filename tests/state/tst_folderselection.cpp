@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BackgroundWork.h"
 #include "CapturedStdout.h"
 #include "ChildTestRun.h"
 #include "FakeScans.h"
@@ -80,7 +81,7 @@ private slots:
     void cleanup()
     {
         QDir(m_folder).removeRecursively();
-        QTRY_COMPARE(ScanController::runningJobs(), 0);
+        QTRY_COMPARE(BackgroundWork::running(), 0);
     }
 
     // A confirmed choice empties the result, stores the reference, selects and scans.

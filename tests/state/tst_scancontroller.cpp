@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BackgroundWork.h"
 #include "CapturedStdout.h"
 #include "ChildTestRun.h"
 #include "FakeScans.h"
@@ -49,7 +50,7 @@ private slots:
     void cleanup()
     {
         if (!isTestChild()) // the child leaves its scan running on purpose
-            QTRY_COMPARE(ScanController::runningJobs(), 0);
+            QTRY_COMPARE(BackgroundWork::running(), 0);
     }
 
     // Idle -> Requested -> Scanning -> Result (or back to Idle for an absent result).
@@ -190,7 +191,7 @@ private slots:
             control->startScan(url("/quick"));
         else
             control.reset();
-        QTRY_COMPARE(ScanController::runningJobs(), 0);
+        QTRY_COMPARE(BackgroundWork::running(), 0);
         QCoreApplication::processEvents();
         QVERIFY(!appData.scanInProgress());
         if (!control)
@@ -240,7 +241,7 @@ private slots:
         control.reset(); // must not wait: the job is blocked until released below
         QVERIFY(!appData.scanInProgress());
         scans.release("/data");
-        QTRY_COMPARE(ScanController::runningJobs(), 0);
+        QTRY_COMPARE(BackgroundWork::running(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(appData.currentFile(), url("/data/sub/f"));
         QVERIFY(!out.lines().contains("async start"));
