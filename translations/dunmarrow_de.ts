@@ -150,6 +150,22 @@
     </message>
 </context>
 <context>
+    <name>FolderItemModel</name>
+    <message>
+        <location filename="../src/results/FolderItemModel.cpp" line="157" />
+        <source>Another name of a file counted where it was met first; removing this name frees no space.</source>
+        <translation>Ein weiterer Name einer Datei, die dort gezählt wird, wo sie zuerst gefunden wurde; das Entfernen dieses Namens gibt keinen Platz frei.</translation>
+    </message>
+</context>
+<context>
+    <name>FolderRowDelegate</name>
+    <message>
+        <location filename="../src/results/FolderRowDelegate.cpp" line="31" />
+        <source>(hard link)</source>
+        <translation>(harter Link)</translation>
+    </message>
+</context>
+<context>
     <name>FreeSpaceLineView</name>
     <message>
         <location filename="../src/results/FreeSpaceLineView.cpp" line="54"/>

@@ -150,9 +150,21 @@ QVariant FolderItemModel::data(const QModelIndex& index, int role) const
         return item.id().toString();
     case IsFolderRole:
         return item.isFolder();
+    case RepeatedNameRole:
+        return isRepeatedName(index);
+    case Qt::ToolTipRole:
+        if (isRepeatedName(index))
+            return tr("Another name of a file counted where it was met first; removing this "
+                      "name frees no space.");
+        return {};
     default:
         return {};
     }
+}
+
+bool FolderItemModel::isRepeatedName(const QModelIndex& index) const
+{
+    return m_tree->node(nodeOf(index)).flags & FolderNode::kRepeatedName;
 }
 
 Qt::ItemFlags FolderItemModel::flags(const QModelIndex& index) const

@@ -33,6 +33,9 @@ public:
         DepthRole,                   // int; the scanned folder is 0
         IdRole,                      // QString, the record's identity
         IsFolderRole,                // bool
+        // bool: a later name of a file with several names, counted as 0 because its data
+        // is counted under the name met first (only when hard links count once).
+        RepeatedNameRole,
     };
 
     explicit FolderItemModel(AppData& appData, QObject* parent = nullptr);
@@ -66,6 +69,7 @@ private:
         std::vector<std::uint32_t> rowOf;
     };
 
+    [[nodiscard]] bool isRepeatedName(const QModelIndex& index) const;
     void resort();
     void forgetBelow(const FolderTree& tree, std::uint32_t top);
     void followMove(const TreeRemoval::Move& move);

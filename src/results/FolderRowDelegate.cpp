@@ -25,7 +25,9 @@ void FolderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect content = option.rect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
     const int lineHeight = option.fontMetrics.height();
     const QRect textRect(content.left(), content.top(), content.width(), lineHeight);
-    const QString text = folderRowText(index.data(Qt::DisplayRole).toString(), size);
+    QString text = folderRowText(index.data(Qt::DisplayRole).toString(), size);
+    if (index.data(FolderItemModel::RepeatedNameRole).toBool())
+        text += QLatin1Char(' ') + tr("(hard link)");
     painter->setFont(option.font);
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppData.h"
 #include "FolderItemModel.h"
+#include "FolderScanner.h"
 #include "FolderTreeEdit.h"
 #include "FolderView.h"
 #include "TreeFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
+#include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +65,7 @@ private slots:
     void orderChangeKeepsExpandedFoldersExpanded();
     void reportsDepthForAlternatingBackdrops();
     void newTreeStartsCollapsed();
+    void marksLaterNamesOfAHardLinkedFile();
     void removalKeepsExpandedRowsAndShowsNewSizes_data();
     void removalKeepsExpandedRowsAndShowsNewSizes();
 };
@@ -264,3 +269,36 @@ void TestFolderItemModel::removalKeepsExpandedRowsAndShowsNewSizes()
 
 QTEST_MAIN(TestFolderItemModel)
 #include "tst_folderitemmodel.moc"
+
+// With hard links counted once, the name met second is listed at 0 bytes with a mark and a
+// tooltip that says why; the first name and an ordinary file carry neither.
+void TestFolderItemModel::marksLaterNamesOfAHardLinkedFile()
+{
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    std::ofstream(root + "/first") << std::string(3000, 'x');
+    std::ofstream(root + "/plain") << "y";
+    QCOMPARE(::link((root + "/first").c_str(), (root + "/second").c_str()), 0);
+    SilentScanObserver quiet;
+    ScanOptions options;
+    options.hardLinksOnce = true;
+    options.threads = 1;
+    AppData appData;
+    FolderItemModel model(appData);
+    model.setTree(scanFolder(root, quiet, options));
+    const QModelIndex top = model.index(0, 0);
+    QCOMPARE(model.rowCount(top), 3);
+    int marked = 0;
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = model.index(row, 0, top);
+        const bool repeated = index.data(FolderItemModel::RepeatedNameRole).toBool();
+        marked += repeated ? 1 : 0;
+        QCOMPARE(index.data(Qt::ToolTipRole).toString().isEmpty(), !repeated);
+        if (repeated)
+            QCOMPARE(index.data(FolderItemModel::SizeRole).toLongLong(), 0);
+        else if (index.data().toString() == "plain")
+            QCOMPARE(index.data(FolderItemModel::SizeRole).toLongLong(), 1);
+    }
+    QCOMPARE(marked, 1);
+    QCOMPARE(top.data(FolderItemModel::SizeRole).toLongLong(), 3001);
+}
