@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -52,9 +53,15 @@ struct ScanController::Job
         });
         AppDataScanObserver observer(progress);
         Result result = scan(folder, observer, options, *stop);
-        std::lock_guard lock(link->mutex);
-        if (link->courier != nullptr)
-            deliver(*link->courier, controller, generation, std::move(result));
+        {
+            std::lock_guard lock(link->mutex);
+            if (link->courier != nullptr)
+                deliver(*link->courier, controller, generation, std::move(result));
+        }
+        // What a stopped walk gathered goes back to the system, not only to the allocator;
+        // after the delivery, so the window need not wait for it.
+        if (stop->load())
+            ::malloc_trim(0);
     }
 
     static void deliver(ThreadCourier& courier, ScanController* controller, quint64 generation,
