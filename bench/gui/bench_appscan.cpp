@@ -98,18 +98,21 @@ int main(int argc, char** argv)
 
     StallMeter stalls;
     QElapsedTimer clock;
+    double guiCpuAtStart = 0;
     QObject::connect(&view.scanControl(), &ScanController::scanCompleted, &app, [&] {
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         const FolderTree* tree = view.scanControl().folder().get();
         std::fprintf(stderr,
                      "scan: %.0f ms, %zu entries; longest GUI stall: %.1f ms (%.1f ms of it on "
-                     "the GUI thread's CPU)\n",
-                     ms, tree ? tree->nodeCount() : 0, stalls.longestMs(), stalls.cpuInLongestMs());
+                     "the GUI thread's CPU); GUI thread CPU during the scan: %.0f ms\n",
+                     ms, tree ? tree->nodeCount() : 0, stalls.longestMs(), stalls.cpuInLongestMs(),
+                     threadCpuMs() - guiCpuAtStart);
         app.quit();
     });
     const QUrl folder = QUrl::fromLocalFile(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     appData.setSelectedDirectory(folder);
     stalls.start();
+    guiCpuAtStart = threadCpuMs();
     clock.start();
     view.scanControl().beginScan();
     return app.exec();

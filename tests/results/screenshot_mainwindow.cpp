@@ -6,6 +6,7 @@
 #include "ContentView.h"
 #include "EmptyFaceView.h"
 #include "FolderItemModel.h"
+#include "FolderScanner.h"
 #include "FolderView.h"
 #include "ResultFaceView.h"
 #include "Translations.h"
@@ -13,8 +14,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +39,21 @@ FixtureEntry homeFolder()
             folder("empty", {}),
             file(".bashrc", 3'771),
         });
+}
+
+// A real folder whose photo has a second name, scanned with hard links counted once: the
+// second name is listed at 0 bytes with its mark.
+std::shared_ptr<const FolderTree> scanWithHardLinks(const QTemporaryDir& dir)
+{
+    const std::string root = dir.path().toStdString();
+    std::ofstream(root + "/photo.jpg") << std::string(2'400'000, 'p');
+    std::ofstream(root + "/notes.txt") << std::string(5'000, 'n');
+    if (::link((root + "/photo.jpg").c_str(), (root + "/photo-copy.jpg").c_str()) != 0)
+        return nullptr;
+    SilentScanObserver quiet;
+    ScanOptions options;
+    options.hardLinksOnce = true;
+    return scanFolder(root, quiet, options);
 }
 
 QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent,
@@ -124,5 +143,15 @@ int main(int argc, char** argv)
     view.resize(750, 475);
     QTest::qWait(200);
     ok = ok && save(view, out, "mainwindow-result-long-path.png");
+
+    const QTemporaryDir linked;
+    harness.scan.gated = false;
+    harness.scan.result = scanWithHardLinks(linked);
+    harness.appData.setSelectedDirectory(QUrl::fromLocalFile(linked.path()));
+    view.scanControl().rescanFolder();
+    ok = ok && harness.scan.result && waitUntil([&] { return view.showsResult(); });
+    view.resultFace().folderView()->expandAll();
+    QTest::qWait(200);
+    ok = ok && save(view, out, "mainwindow-result-hard-links.png");
     return ok ? 0 : 1;
 }
