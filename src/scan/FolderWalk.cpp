@@ -29,10 +29,11 @@ std::int64_t ownSize(const EntryStatus& status)
     return std::max<std::int64_t>(status.size, 0);
 }
 
-// Worker threads of a parallel walk: as many as the machine has cores, at least two.
+// Worker threads of a parallel walk besides the walk's own thread, which runs queued
+// folders too. By default as many threads in all as the machine has cores, at least two.
 unsigned workerCount(unsigned threads)
 {
-    return threads != 0 ? threads : std::max(2u, std::thread::hardware_concurrency());
+    return (threads != 0 ? threads : std::max(2u, std::thread::hardware_concurrency())) - 1;
 }
 
 // Totals beyond the signed 64-bit range stop at its maximum instead of wrapping negative.
