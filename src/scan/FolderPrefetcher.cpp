@@ -60,6 +60,7 @@ struct FolderPrefetcher::Task
     int error = 0;
     std::vector<Task*> children; // subfolders in listing order; null once taken
     std::size_t nextChild = 0;
+    bool byWalk = false; // run by the walk while it waited for another task
     // Links in the queue (walk order) while queued or running.
     Task* prev = nullptr;
     Task* next = nullptr;
@@ -134,9 +135,10 @@ bool FolderPrefetcher::take(Task* parent, std::uint32_t index, Listed& out, Task
     if (found->state == Task::State::queued)
         runHere(found, lock);
     while (found->state == Task::State::running) {
-        if (Task* next = m_resting ? nullptr : firstQueued())
+        if (Task* next = readyReach(1, 1) ? nullptr : firstQueued()) {
+            next->byWalk = true;
             runHere(next, lock);
-        else
+        } else
             m_taskDone.wait(lock);
     }
     if (found->state != Task::State::done) {
@@ -312,9 +314,9 @@ void FolderPrefetcher::finish(Task* task)
         return;
     }
     task->state = Task::State::done;
-    ++m_readyFolders;
+    ++m_readyFolders[task->byWalk ? 1 : 0];
     m_readyEntries += task->listed.entries.size();
-    if (m_readyFolders >= kReadyFolders || m_readyEntries >= kReadyEntries)
+    if (readyReach(0, 1))
         m_resting = true;
     queueChildren(*task, task);
     unlink(task);
@@ -370,11 +372,17 @@ bool FolderPrefetcher::isAncestor(const Task& task) const
     return false;
 }
 
+bool FolderPrefetcher::readyReach(int runner, std::size_t divisor) const
+{
+    return m_readyFolders[runner] >= kReadyFolders / divisor ||
+           m_readyEntries >= kReadyEntries / divisor;
+}
+
 void FolderPrefetcher::readyTaken(const Task& task)
 {
-    --m_readyFolders;
+    --m_readyFolders[task.byWalk ? 1 : 0];
     m_readyEntries -= task.listed.entries.size();
-    if (m_resting && m_readyFolders <= kReadyFolders / 2 && m_readyEntries <= kReadyEntries / 2) {
+    if (m_resting && !readyReach(0, 2)) {
         m_resting = false;
         m_workReady.notify_all();
     }

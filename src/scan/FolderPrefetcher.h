@@ -32,12 +32,16 @@
 // Entries that the listing marks as folders are not stat'ed here: the subfolder's own task
 // opens it and takes its figures from the open descriptor, so each folder costs one stat.
 //
-// Bounds: finished tasks the walk has not taken are at most kReadyFolders (each holds an
-// open descriptor) and kReadyEntries entries in all; once either is reached, workers rest
-// until the walk has taken half of them (fewer wake-ups). A queued task opens its folder
-// relative to an open ancestor: its parent while at most kOpenBases such descriptors are
-// open, else the nearest one that is, by a path; subfolders whose path from there would be
-// too long are listed by the walk itself.
+// Bounds: finished tasks the walk has not taken hold at most kReadyEntries entries in all,
+// and at most kReadyFolders descriptors for each kind of runner (the workers, the walk
+// running folders ahead while it waits). Once a bound is reached, workers rest until the
+// walk has taken half (fewer wake-ups), and the walk sleeps rather than run more. Folders
+// counted apart, the ones the walk ran far ahead (a later chain of folders, while a worker
+// lists the next folder of the current chain) cannot keep the workers from what the walk
+// needs next. A queued task
+// opens its folder relative to an open ancestor: its parent while at most kOpenBases such
+// descriptors are open, else the nearest one that is, by a path; subfolders whose path from there
+// would be too long are listed by the walk itself.
 //
 // Threading: the public functions are for the walk's thread only; the workers share the
 // tasks with it under one mutex. The destructor stops the workers and joins them.
@@ -96,7 +100,11 @@ private:
     [[nodiscard]] Task* firstQueued() const;               // under m_mutex
     [[nodiscard]] bool isAncestor(const Task& task) const; // under m_mutex
     void readyTaken(const Task& task);                     // under m_mutex
-    void drop(Task* task);                                 // under m_mutex
+
+    // Whether finished tasks of the workers ([0]) or the walk ([1]) reach the bounds
+    // divided by `divisor`.
+    [[nodiscard]] bool readyReach(int runner, std::size_t divisor) const; // under m_mutex
+    void drop(Task* task);                                                // under m_mutex
     static void discard(Task* task);
 
     std::shared_ptr<const Base> m_root;
@@ -111,9 +119,9 @@ private:
     std::condition_variable m_taskDone;
     Task* m_head = nullptr; // queued and running tasks, in walk order
     std::size_t m_queued = 0;
-    std::size_t m_readyFolders = 0;
-    std::size_t m_readyEntries = 0;
-    bool m_resting = false; // the ready bounds were reached; workers wait for half
+    std::size_t m_readyFolders[2] = {}; // finished, not taken: [0] by workers, [1] by the walk
+    std::size_t m_readyEntries = 0;     // their entries
+    bool m_resting = false;             // the workers' bounds were reached; they wait for half
     bool m_stopping = false;
     std::unordered_set<Task*> m_all; // every task not yet deleted, for the destructor
     std::vector<std::thread> m_workers;
