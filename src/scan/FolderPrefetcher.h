@@ -35,13 +35,13 @@
 // Bounds: finished tasks the walk has not taken hold at most kReadyEntries entries in all,
 // and at most kReadyFolders descriptors for each kind of runner (the workers, the walk
 // running folders ahead while it waits). Once a bound is reached, workers rest until the
-// walk has taken half (fewer wake-ups), and the walk sleeps rather than run more. Folders
-// counted apart, the ones the walk ran far ahead (a later chain of folders, while a worker
-// lists the next folder of the current chain) cannot keep the workers from what the walk
-// needs next. A queued task
-// opens its folder relative to an open ancestor: its parent while at most kOpenBases such
-// descriptors are open, else the nearest one that is, by a path; subfolders whose path from there
-// would be too long are listed by the walk itself.
+// walk has taken half (fewer wake-ups), and the walk sleeps rather than run more. With the
+// folders counted apart, those the walk ran far ahead (a later chain of folders, while a
+// worker lists the next folder of the current chain) cannot hold back what it needs next.
+//
+// Descriptors: a queued task opens its folder relative to an open ancestor, its parent
+// while at most kOpenBases such descriptors are open, else the nearest one that is, by a
+// path; subfolders whose path from there would be too long are listed by the walk itself.
 //
 // Threading: the public functions are for the walk's thread only; the workers share the
 // tasks with it under one mutex. The destructor stops the workers and joins them.

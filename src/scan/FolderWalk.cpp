@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -29,11 +30,24 @@ std::int64_t ownSize(const EntryStatus& status)
     return std::max<std::int64_t>(status.size, 0);
 }
 
+// Threads this process may run on at once (its affinity mask, which a container or
+// `taskset` may narrow), at least one.
+unsigned usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return unsigned(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Worker threads of a parallel walk besides the walk's own thread, which runs queued
-// folders too. By default as many threads in all as the machine has cores, at least two.
+// folders too. By default twice as many threads in all as there are cores: on a warm cache
+// the extra ones cost nothing measurable, on a cold one they keep more reads in flight
+// while others wait on the disk.
 unsigned workerCount(unsigned threads)
 {
-    return (threads != 0 ? threads : std::max(2u, std::thread::hardware_concurrency())) - 1;
+    return (threads != 0 ? threads : 2 * usableCores()) - 1;
 }
 
 // Totals beyond the signed 64-bit range stop at its maximum instead of wrapping negative.
