@@ -133,11 +133,11 @@ bool FolderPrefetcher::take(Task* parent, std::uint32_t index, Listed& out, Task
         return false;
     Task* found = std::exchange(children[parent->nextChild++], nullptr);
     if (found->state == Task::State::queued)
-        runHere(found, lock);
+        run(found, m_walkScratch, lock);
     while (found->state == Task::State::running) {
         if (Task* next = readyReach(1, 1) ? nullptr : firstQueued()) {
             next->byWalk = true;
-            runHere(next, lock);
+            run(next, m_walkScratch, lock);
         } else
             m_taskDone.wait(lock);
     }
@@ -161,13 +161,15 @@ void FolderPrefetcher::release(Task* task)
     drop(task);
 }
 
-// The walk runs a queued task itself.
-void FolderPrefetcher::runHere(Task* task, std::unique_lock<std::mutex>& lock)
+// Runs a queued task on this thread (a worker's, or the walk's with m_walkScratch); `lock`
+// holds m_mutex, released while the folder is listed.
+void FolderPrefetcher::run(Task* task, std::vector<char>& scratch,
+                           std::unique_lock<std::mutex>& lock)
 {
     --m_queued;
     task->state = Task::State::running;
     lock.unlock();
-    process(*task, m_walkScratch);
+    process(*task, scratch);
     lock.lock();
     finish(task);
 }
@@ -186,13 +188,7 @@ void FolderPrefetcher::work()
         m_workReady.wait(lock, [this] { return m_stopping || (m_queued > 0 && !m_resting); });
         if (m_stopping)
             return;
-        Task* task = firstQueued();
-        --m_queued;
-        task->state = Task::State::running;
-        lock.unlock();
-        process(*task, scratch);
-        lock.lock();
-        finish(task);
+        run(firstQueued(), scratch, lock);
     }
 }
 

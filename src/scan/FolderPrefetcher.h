@@ -87,7 +87,7 @@ private:
     struct Base;
 
     void work();
-    void runHere(Task* task, std::unique_lock<std::mutex>& lock);
+    void run(Task* task, std::vector<char>& scratch, std::unique_lock<std::mutex>& lock);
     [[nodiscard]] bool stopping() const;
     void process(Task& task, std::vector<char>& scratch);
     [[nodiscard]] int list(int fd, Task& task, std::vector<char>& scratch, bool cancellable);
