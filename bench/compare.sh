@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Scans the benchmark tree with dunmarrow-scan and its peers side by side in one hyperfine
 # run (warm cache), then prints wall and CPU time with ratios to `du -sbl`, and the peak
-# memory of dunmarrow-scan per entry (default thread count).
+# memory of dunmarrow-scan per entry (default thread count: twice the cores; `-t $(nproc)`
+# shows one thread per core beside it).
 #   bench/compare.sh [FOLDER]     (default /tmp/dunmarrow-bench-tree; made if missing)
 # Environment: BUILD (default build/), RUNS (default 5), WARMUP (default 2), COLD=1 to drop
 # the page cache before every run (needs root; skipped otherwise).
@@ -41,7 +42,7 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 hyperfine "${cache[@]}" --runs "$RUNS" -N --export-json "$RESULTS" \
     -n dunmarrow-scan "$SCAN -o /dev/null $TREE" \
     -n "dunmarrow-scan -t 1" "$SCAN -t 1 -o /dev/null $TREE" \
-    -n "dunmarrow-scan -t 4" "$SCAN -t 4 -o /dev/null $TREE" \
+    -n "dunmarrow-scan -t $(nproc)" "$SCAN -t $(nproc) -o /dev/null $TREE" \
     -n "du -sbl" "du -sbl $TREE" \
     -n "ncdu" "ncdu -0 -o /dev/null $TREE" \
     -n "gdu" "gdu -n -p $TREE" \

@@ -50,6 +50,7 @@ void DirectoryListing::append(const char* records, std::size_t length)
         out[1] = char(nameLength & 0xff);
         out[2] = char(nameLength >> 8);
         std::memcpy(out + 3, record->d_name, nameLength + 1);
+        ++m_count;
     }
 }
 
@@ -65,6 +66,7 @@ DirectoryListing::Entry DirectoryListing::next()
 void DirectoryListing::clear()
 {
     m_position = 0;
+    m_count = 0;
     if (m_bytes.capacity() > kKeptCapacity)
         std::vector<char>().swap(m_bytes);
     else

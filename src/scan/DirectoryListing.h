@@ -25,6 +25,8 @@ public:
     [[nodiscard]] int read(int fd, std::vector<char>& scratch);
 
     [[nodiscard]] bool atEnd() const { return m_position >= m_bytes.size(); }
+    // How many entries the listing holds.
+    [[nodiscard]] std::size_t size() const { return m_count; }
     // The next entry; only valid while !atEnd(). The view lives as long as the listing.
     [[nodiscard]] Entry next();
 
@@ -39,4 +41,5 @@ private:
 
     std::vector<char> m_bytes;
     std::size_t m_position = 0;
+    std::size_t m_count = 0;
 };

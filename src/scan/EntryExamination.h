@@ -22,6 +22,11 @@ struct EntryStatus
     }
 };
 
+// The open folder `fd`'s own status, and whether it may be the root of a mount (true where
+// the kernel cannot tell): only a mount root can be a folder met before on the same path.
+// Returns 0 or the errno.
+[[nodiscard]] int examineOpenFolder(int fd, EntryStatus& status, bool& mountRoot);
+
 // What a walk knows of one listed entry once it has looked at it.
 struct ExaminedEntry
 {
@@ -35,5 +40,8 @@ struct ExaminedEntry
 // Looks at entry `name` (NUL-terminated) of the open folder `folderFd`, listed with d_type
 // `type`. Quick: only what the directory test needs (d_type spares the stat where it can).
 // Full: also measures it (lstat) whatever its type. Links lead on only when `followLinks`.
-[[nodiscard]] ExaminedEntry examineEntry(int folderFd, std::string_view name, unsigned char type,
+// `searchable` caches, per folder, whether it grants search permission (-1: not asked yet;
+// start each folder with -1), so a folder of many subfolders asks the kernel once.
+[[nodiscard]] ExaminedEntry examineEntry(int folderFd, std::int8_t& searchable,
+                                         std::string_view name, unsigned char type,
                                          bool followLinks, bool full);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <unistd.h>
@@ -15,6 +16,25 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 constexpr std::size_t kScratchBytes = 32 * 1024;
 
 } // namespace
+
+// An open folder that queued tasks open their folders relative to; closed with the last
+// task that needs it. `count` (null for the root) is the number of such folders open.
+struct FolderPrefetcher::Base
+{
+    Base(int fd, std::atomic<std::size_t>* count) : fd(fd), count(count) {}
+    ~Base()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (count)
+            count->fetch_sub(1, std::memory_order_relaxed);
+    }
+    Base(const Base&) = delete;
+    Base& operator=(const Base&) = delete;
+
+    int fd;
+    std::atomic<std::size_t>* count;
+};
 
 struct FolderPrefetcher::Task
 {
@@ -30,31 +50,35 @@ struct FolderPrefetcher::Task
 
     State state = State::queued;
     Task* parent = nullptr;
-    std::vector<std::uint32_t> key; // index path from the root: walk order
-    std::string relative;
+    std::uint32_t index = 0; // position of its entry in the parent's listing
+    // Where to open the folder: `path` relative to `base`. Both are cleared once it is open.
+    std::shared_ptr<const Base> base;
+    std::string path;
     EntryStatus self;
+    bool mountRoot = true; // may be a folder met higher up (see examineOpenFolder)
     Listed listed;
     int error = 0;
-    std::vector<std::pair<std::uint32_t, std::string>> candidates; // subfolders to queue
-    std::vector<Task*> children; // queued subfolders in listing order; null once taken
+    std::vector<Task*> children; // subfolders in listing order; null once taken
     std::size_t nextChild = 0;
+    bool byWalk = false; // run by the walk while it waited for another task
+    // Links in the queue (walk order) while queued or running.
+    Task* prev = nullptr;
+    Task* next = nullptr;
+    bool linked = false;
 };
 
-bool FolderPrefetcher::WalkOrder::operator()(const Task* a, const Task* b) const
-{
-    return a->key < b->key;
-}
-
 FolderPrefetcher::FolderPrefetcher(int rootFd, std::uint64_t rootDevice, const ScanOptions& options,
-                                   unsigned workers)
-    : m_rootFd(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0)), m_rootDevice(rootDevice), m_options(options)
+                                   unsigned workers, const std::atomic<bool>* stop)
+    : m_root(std::make_shared<const Base>(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0), nullptr)),
+      m_rootDevice(rootDevice), m_options(options), m_stop(stop), m_walkScratch(kScratchBytes)
 {
-    for (unsigned i = 0; i < workers && m_rootFd >= 0; ++i)
+    for (unsigned i = 0; i < workers && m_root->fd >= 0; ++i)
         m_workers.emplace_back([this] { work(); });
 }
 
 FolderPrefetcher::~FolderPrefetcher()
 {
+    m_cancel = true;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -67,8 +91,6 @@ FolderPrefetcher::~FolderPrefetcher()
             ::close(task->listed.fd);
         delete task;
     }
-    if (m_rootFd >= 0)
-        ::close(m_rootFd);
 }
 
 int FolderPrefetcher::listHere(int fd, const std::string& relative, Task* parent,
@@ -76,24 +98,24 @@ int FolderPrefetcher::listHere(int fd, const std::string& relative, Task* parent
 {
     auto* created = new Task;
     created->parent = parent;
-    created->relative = relative;
-    if (parent) {
-        created->key = parent->key;
-        created->key.push_back(index);
-    }
-    std::vector<char> scratch(kScratchBytes);
-    const int error = list(fd, *created, scratch);
+    created->index = index;
+    created->base = m_root;
+    created->path = relative;
+    const int error = list(fd, *created, m_walkScratch, false);
+    created->base.reset();
+    std::string().swap(created->path);
     if (error != 0) {
-        delete created;
+        discard(created);
         return error;
     }
     {
         std::lock_guard lock(m_mutex);
         m_all.insert(created);
         created->state = Task::State::taken;
-        queueChildren(*created);
+        queueChildren(*created, nullptr); // the walk is here: nothing queued comes before
+        if (!created->children.empty() && !m_resting)
+            m_workReady.notify_all();
     }
-    m_workReady.notify_all();
     out = std::move(created->listed);
     out.fd = fd;
     created->listed.fd = -1;
@@ -105,33 +127,29 @@ bool FolderPrefetcher::take(Task* parent, std::uint32_t index, Listed& out, Task
 {
     std::unique_lock lock(m_mutex);
     auto& children = parent->children;
-    while (parent->nextChild < children.size() && children[parent->nextChild]->key.back() < index)
+    while (parent->nextChild < children.size() && children[parent->nextChild]->index < index)
         drop(std::exchange(children[parent->nextChild++], nullptr));
-    if (parent->nextChild == children.size() || children[parent->nextChild]->key.back() != index)
+    if (parent->nextChild == children.size() || children[parent->nextChild]->index != index)
         return false;
     Task* found = std::exchange(children[parent->nextChild++], nullptr);
-    if (found->state == Task::State::queued) {
-        m_queue.erase(found);
-        found->state = Task::State::running;
-        lock.unlock();
-        std::vector<char> scratch(kScratchBytes);
-        process(*found, scratch);
-        lock.lock();
-        finish(found);
+    if (found->state == Task::State::queued)
+        run(found, m_walkScratch, lock);
+    while (found->state == Task::State::running) {
+        if (Task* next = readyReach(1, 1) ? nullptr : firstQueued()) {
+            next->byWalk = true;
+            run(next, m_walkScratch, lock);
+        } else
+            m_taskDone.wait(lock);
     }
-    m_taskDone.wait(lock, [found] { return found->state != Task::State::running; });
     if (found->state != Task::State::done) {
         drop(found);
         return false;
     }
-    --m_readyFolders;
-    m_readyEntries -= found->listed.entries.size();
+    readyTaken(*found);
     found->state = Task::State::taken;
     out = std::move(found->listed);
     found->listed.fd = -1;
     task = found;
-    lock.unlock();
-    m_workReady.notify_all();
     return true;
 }
 
@@ -143,128 +161,241 @@ void FolderPrefetcher::release(Task* task)
     drop(task);
 }
 
+// Runs a queued task on this thread (a worker's, or the walk's with m_walkScratch); `lock`
+// holds m_mutex, released while the folder is listed.
+void FolderPrefetcher::run(Task* task, std::vector<char>& scratch,
+                           std::unique_lock<std::mutex>& lock)
+{
+    --m_queued;
+    task->state = Task::State::running;
+    lock.unlock();
+    process(*task, scratch);
+    lock.lock();
+    finish(task);
+}
+
+bool FolderPrefetcher::stopping() const
+{
+    return m_cancel.load(std::memory_order_relaxed) ||
+           (m_stop && m_stop->load(std::memory_order_relaxed));
+}
+
 void FolderPrefetcher::work()
 {
     std::vector<char> scratch(kScratchBytes);
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_workReady.wait(lock, [this] {
-            return m_stopping || (!m_queue.empty() && m_readyFolders < kReadyFolders &&
-                                  m_readyEntries < kReadyEntries);
-        });
+        m_workReady.wait(lock, [this] { return m_stopping || (m_queued > 0 && !m_resting); });
         if (m_stopping)
             return;
-        Task* task = *m_queue.begin();
-        m_queue.erase(m_queue.begin());
-        task->state = Task::State::running;
-        lock.unlock();
-        process(*task, scratch);
-        lock.lock();
-        finish(task);
-        m_taskDone.notify_all();
-        m_workReady.notify_all();
+        run(firstQueued(), scratch, lock);
     }
 }
 
-void FolderPrefetcher::process(Task& task, std::vector<char>& scratch) const
+// Any thread, without the mutex: touches only `task`, which this thread runs.
+void FolderPrefetcher::process(Task& task, std::vector<char>& scratch)
 {
-    const char* path = task.relative.empty() ? "." : task.relative.c_str();
-    const int fd = ::openat(m_rootFd, path, kOpenFlags);
-    task.error = fd < 0 ? errno : list(fd, task, scratch);
+    const int fd = ::openat(task.base->fd, task.path.empty() ? "." : task.path.c_str(), kOpenFlags);
+    task.error = fd < 0 ? errno : list(fd, task, scratch, true);
+    task.base.reset();
+    std::string().swap(task.path);
     if (fd >= 0 && task.error != 0)
         ::close(fd);
     else if (fd >= 0)
         task.listed.fd = fd;
 }
 
-// Any thread; touches only `task`, which this thread owns while it runs.
-int FolderPrefetcher::list(int fd, Task& task, std::vector<char>& scratch) const
+// Any thread, without the mutex; touches only `task`, which this thread owns while it runs.
+// `cancellable`: a raised stop flag ends it early (the walk then leaves the task unused).
+int FolderPrefetcher::list(int fd, Task& task, std::vector<char>& scratch, bool cancellable)
 {
-    struct stat status
-    {
-    };
-    if (::fstat(fd, &status) != 0)
-        return errno;
-    task.self = task.listed.self = EntryStatus::of(status);
-    if (const int error = task.listed.listing.read(fd, scratch); error != 0)
+    if (const int error = examineOpenFolder(fd, task.self, task.mountRoot); error != 0)
         return error;
+    task.listed.self = task.self;
+    if (m_options.oneFileSystem && task.self.device != m_rootDevice)
+        return EXDEV; // the walk leaves it out
     DirectoryListing& listing = task.listed.listing;
+    if (const int error = listing.read(fd, scratch); error != 0)
+        return error;
+    task.listed.entries.reserve(listing.size());
+    std::vector<std::uint32_t> candidates;
+    std::int8_t searchable = -1;
     for (std::uint32_t index = 0; !listing.atEnd(); ++index) {
+        if (cancellable && stopping())
+            return ECANCELED;
         const DirectoryListing::Entry entry = listing.next();
-        const ExaminedEntry examined =
-            examineEntry(fd, entry.name, entry.type, m_options.followLinks, true);
+        // A listed folder is measured by its own task, through the descriptor it opens.
+        const ExaminedEntry examined = examineEntry(fd, searchable, entry.name, entry.type,
+                                                    m_options.followLinks, entry.type != DT_DIR);
         task.listed.entries.push_back(examined);
-        const bool prefetch = examined.folder && !examined.viaLink && examined.error == 0 &&
-                              task.relative.size() + entry.name.size() + 2 < PATH_MAX &&
-                              !(m_options.oneFileSystem && examined.status.device != m_rootDevice);
-        if (!prefetch || std::any_of(m_options.excludePatterns.begin(),
-                                     m_options.excludePatterns.end(), [&](const std::string& p) {
-                                         return ::fnmatch(p.c_str(), entry.name.data(), 0) == 0;
-                                     }))
-            continue;
-        std::string child = task.relative.empty() ? std::string() : task.relative + '/';
-        task.candidates.emplace_back(index, child.append(entry.name));
+        if (isCandidate(examined, entry.name))
+            candidates.push_back(index);
     }
     listing.rewind();
+    makeChildren(fd, task, candidates);
     return 0;
+}
+
+bool FolderPrefetcher::isCandidate(const ExaminedEntry& examined, std::string_view name) const
+{
+    if (!examined.folder || examined.viaLink || examined.error != 0)
+        return false;
+    return std::none_of(
+        m_options.excludePatterns.begin(), m_options.excludePatterns.end(),
+        [&](const std::string& p) { return ::fnmatch(p.c_str(), name.data(), 0) == 0; });
+}
+
+// Tasks for the subfolders at `candidates` of `task`'s listing, opened relative to the
+// folder itself when a descriptor is free for it, else by a path from `task`'s own base.
+void FolderPrefetcher::makeChildren(int fd, Task& task,
+                                    const std::vector<std::uint32_t>& candidates)
+{
+    if (candidates.empty())
+        return;
+    std::shared_ptr<const Base> base = openBase(fd);
+    std::string prefix;
+    if (!base) {
+        base = task.base;
+        prefix = task.path.empty() ? std::string() : task.path + '/';
+    }
+    task.children.reserve(candidates.size());
+    DirectoryListing& listing = task.listed.listing;
+    std::size_t next = 0;
+    for (std::uint32_t index = 0; !listing.atEnd() && next < candidates.size(); ++index) {
+        const DirectoryListing::Entry entry = listing.next();
+        if (index != candidates[next])
+            continue;
+        ++next;
+        if (prefix.size() + entry.name.size() + 1 >= PATH_MAX)
+            continue; // listed by the walk, which opens it relative to its parent
+        auto* child = new Task;
+        child->parent = &task;
+        child->index = index;
+        child->base = base;
+        child->path = prefix;
+        child->path.append(entry.name);
+        task.children.push_back(child);
+    }
+    listing.rewind();
+}
+
+std::shared_ptr<const FolderPrefetcher::Base> FolderPrefetcher::openBase(int fd)
+{
+    if (m_openBases.fetch_add(1, std::memory_order_relaxed) >= kOpenBases) {
+        m_openBases.fetch_sub(1, std::memory_order_relaxed);
+        return nullptr;
+    }
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        m_openBases.fetch_sub(1, std::memory_order_relaxed);
+        return nullptr;
+    }
+    return std::make_shared<const Base>(copy, &m_openBases);
 }
 
 void FolderPrefetcher::finish(Task* task)
 {
-    if (task->state == Task::State::dropped) {
+    const bool dropped = task->state == Task::State::dropped;
+    if (dropped || task->error != 0 || (task->mountRoot && isAncestor(*task))) {
+        for (Task* child : task->children)
+            discard(child);
+        task->children.clear();
+        unlink(task);
         task->state = Task::State::failed;
-        drop(task);
-        return;
-    }
-    if (task->error != 0) {
-        task->state = Task::State::failed;
+        if (task->listed.fd >= 0)
+            ::close(std::exchange(task->listed.fd, -1));
+        m_taskDone.notify_all();
+        if (dropped)
+            drop(task);
         return;
     }
     task->state = Task::State::done;
-    ++m_readyFolders;
+    ++m_readyFolders[task->byWalk ? 1 : 0];
     m_readyEntries += task->listed.entries.size();
-    queueChildren(*task);
+    if (readyReach(0, 1))
+        m_resting = true;
+    queueChildren(*task, task);
+    unlink(task);
+    m_taskDone.notify_all();
+    if (!task->children.empty() && !m_resting)
+        m_workReady.notify_all();
 }
 
-void FolderPrefetcher::queueChildren(Task& task)
+// The children go right after `after` (the head when null): in walk order, a folder's
+// subtree comes before anything that was queued after the folder itself.
+void FolderPrefetcher::queueChildren(Task& task, Task* after)
 {
-    for (auto& [index, relative] : task.candidates) {
-        if (isAncestor(task, task.listed.entries[index].status))
-            continue; // a bind mount of an ancestor: the walk leaves it out
-        auto* child = new Task;
-        child->parent = &task;
-        child->relative = std::move(relative);
-        child->key = task.key;
-        child->key.push_back(index);
+    for (Task* child : task.children) {
         m_all.insert(child);
-        m_queue.insert(child);
-        task.children.push_back(child);
+        child->prev = after;
+        child->next = after ? after->next : m_head;
+        if (child->next)
+            child->next->prev = child;
+        (after ? after->next : m_head) = child;
+        child->linked = true;
+        after = child;
     }
-    task.candidates.clear();
-    task.candidates.shrink_to_fit();
+    m_queued += task.children.size();
 }
 
-bool FolderPrefetcher::isAncestor(const Task& task, const EntryStatus& status) const
+void FolderPrefetcher::unlink(Task* task)
 {
-    for (const Task* level = &task; level; level = level->parent) {
-        if (level->self.sameObject(status))
+    if (!task->linked)
+        return;
+    (task->prev ? task->prev->next : m_head) = task->next;
+    if (task->next)
+        task->next->prev = task->prev;
+    task->prev = task->next = nullptr;
+    task->linked = false;
+}
+
+// Running tasks stay in the queue until they finish, so this skips at most a few.
+FolderPrefetcher::Task* FolderPrefetcher::firstQueued() const
+{
+    Task* task = m_head;
+    while (task && task->state != Task::State::queued)
+        task = task->next;
+    return task;
+}
+
+// A bind mount of a folder above it: the walk leaves it out, so nothing below it is queued.
+bool FolderPrefetcher::isAncestor(const Task& task) const
+{
+    for (const Task* level = task.parent; level; level = level->parent) {
+        if (level->self.sameObject(task.self))
             return true;
     }
     return false;
+}
+
+bool FolderPrefetcher::readyReach(int runner, std::size_t divisor) const
+{
+    return m_readyFolders[runner] >= kReadyFolders / divisor ||
+           m_readyEntries >= kReadyEntries / divisor;
+}
+
+void FolderPrefetcher::readyTaken(const Task& task)
+{
+    --m_readyFolders[task.byWalk ? 1 : 0];
+    m_readyEntries -= task.listed.entries.size();
+    if (m_resting && !readyReach(0, 2)) {
+        m_resting = false;
+        m_workReady.notify_all();
+    }
 }
 
 void FolderPrefetcher::drop(Task* task)
 {
     switch (task->state) {
     case Task::State::queued:
-        m_queue.erase(task);
+        unlink(task);
+        --m_queued;
         break;
     case Task::State::running:
-        task->state = Task::State::dropped; // its worker drops it when done
+        task->state = Task::State::dropped; // its runner drops it when done
         return;
     case Task::State::done:
-        --m_readyFolders;
-        m_readyEntries -= task->listed.entries.size();
+        readyTaken(*task);
         break;
     default:
         break;
@@ -274,5 +405,13 @@ void FolderPrefetcher::drop(Task* task)
     if (task->listed.fd >= 0)
         ::close(task->listed.fd);
     m_all.erase(task);
+    delete task;
+}
+
+// A task never queued: its children were made but not queued.
+void FolderPrefetcher::discard(Task* task)
+{
+    for (Task* child : task->children)
+        delete child;
     delete task;
 }

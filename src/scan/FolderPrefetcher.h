@@ -5,10 +5,11 @@
 #include "EntryExamination.h"
 #include "ScanOptions.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -16,19 +17,31 @@
 
 // Lists and examines folders ahead of a walk on worker threads, so that the walk itself
 // (one thread, the one that decides everything in walk order) mostly finds each folder
-// ready: listed, every entry measured, and open.
+// ready: listed, every entry examined, and open.
 //
 // Each folder the walk enters has a task. When a folder is listed (by a worker or by the
 // walk), its real subfolders (not links) get tasks queued for the workers; workers take
-// the queued task that comes first in walk order (by its index path), so they work just
-// ahead of the walk. The walk takes a child's task when it enters that child: it waits for
-// a running one and runs a still-queued one itself, so it never waits on a worker that is
-// idle. Tasks of folders the walk passes by are dropped with their subtrees.
+// the queued task that comes first in walk order, so they work just ahead of the walk. The
+// queue is a list kept in walk order without keys: a finished task's subfolders take its
+// place in it. The walk takes a child's task when it enters that child: it runs a
+// still-queued one itself, and while a worker runs it, the walk runs the next queued tasks
+// rather than sleep (a sleep and wake-up costs as much as several stats), so it only waits
+// when nothing is queued. Tasks of folders the walk passes by are dropped with their
+// subtrees. Listing a folder stops early once the walk's stop flag is raised.
 //
-// Bounds: finished tasks the walk has not taken are at most kReadyFolders (each holds an
-// open descriptor) and kReadyEntries entries in all; workers wait while either is reached.
-// Workers open folders by their path from the root; folders whose path is too long for
-// that are listed by the walk itself.
+// Entries that the listing marks as folders are not stat'ed here: the subfolder's own task
+// opens it and takes its figures from the open descriptor, so each folder costs one stat.
+//
+// Bounds: finished tasks the walk has not taken hold at most kReadyEntries entries in all,
+// and at most kReadyFolders descriptors for each kind of runner (the workers, the walk
+// running folders ahead while it waits). Once a bound is reached, workers rest until the
+// walk has taken half (fewer wake-ups), and the walk sleeps rather than run more. With the
+// folders counted apart, those the walk ran far ahead (a later chain of folders, while a
+// worker lists the next folder of the current chain) cannot hold back what it needs next.
+//
+// Descriptors: a queued task opens its folder relative to an open ancestor, its parent
+// while at most kOpenBases such descriptors are open, else the nearest one that is, by a
+// path; subfolders whose path from there would be too long are listed by the walk itself.
 //
 // Threading: the public functions are for the walk's thread only; the workers share the
 // tasks with it under one mutex. The destructor stops the workers and joins them.
@@ -38,8 +51,10 @@ public:
     struct Task;
     static constexpr std::size_t kReadyFolders = 64;
     static constexpr std::size_t kReadyEntries = 1 << 14;
+    static constexpr std::size_t kOpenBases = 16;
 
-    // A folder, listed and examined.
+    // A folder, listed and examined. Entries the listing marks as folders are not measured
+    // (`measured` false); their figures come from the subfolder's own task.
     struct Listed
     {
         int fd = -1;
@@ -48,9 +63,10 @@ public:
         std::vector<ExaminedEntry> entries; // in listing order
     };
 
-    // `rootFd` is duplicated. `rootDevice`: for one-file-system scans.
+    // `rootFd` is duplicated. `rootDevice`: for one-file-system scans. `stop`: the walk's
+    // stop flag or null; must outlive this object.
     FolderPrefetcher(int rootFd, std::uint64_t rootDevice, const ScanOptions& options,
-                     unsigned workers);
+                     unsigned workers, const std::atomic<bool>* stop);
     ~FolderPrefetcher();
     FolderPrefetcher(const FolderPrefetcher&) = delete;
     FolderPrefetcher& operator=(const FolderPrefetcher&) = delete;
@@ -68,28 +84,44 @@ public:
     void release(Task* task);
 
 private:
+    struct Base;
+
     void work();
-    void process(Task& task, std::vector<char>& scratch) const;
-    [[nodiscard]] int list(int fd, Task& task, std::vector<char>& scratch) const;
-    void queueChildren(Task& task); // under m_mutex
-    [[nodiscard]] bool isAncestor(const Task& task, const EntryStatus& status) const;
-    void drop(Task* task);   // under m_mutex
-    void finish(Task* task); // under m_mutex
+    void run(Task* task, std::vector<char>& scratch, std::unique_lock<std::mutex>& lock);
+    [[nodiscard]] bool stopping() const;
+    void process(Task& task, std::vector<char>& scratch);
+    [[nodiscard]] int list(int fd, Task& task, std::vector<char>& scratch, bool cancellable);
+    [[nodiscard]] bool isCandidate(const ExaminedEntry& examined, std::string_view name) const;
+    void makeChildren(int fd, Task& task, const std::vector<std::uint32_t>& candidates);
+    [[nodiscard]] std::shared_ptr<const Base> openBase(int fd);
+    void finish(Task* task);                               // under m_mutex
+    void queueChildren(Task& task, Task* after);           // under m_mutex
+    void unlink(Task* task);                               // under m_mutex
+    [[nodiscard]] Task* firstQueued() const;               // under m_mutex
+    [[nodiscard]] bool isAncestor(const Task& task) const; // under m_mutex
+    void readyTaken(const Task& task);                     // under m_mutex
 
-    struct WalkOrder
-    {
-        bool operator()(const Task* a, const Task* b) const;
-    };
+    // Whether finished tasks of the workers ([0]) or the walk ([1]) reach the bounds
+    // divided by `divisor`.
+    [[nodiscard]] bool readyReach(int runner, std::size_t divisor) const; // under m_mutex
+    void drop(Task* task);                                                // under m_mutex
+    static void discard(Task* task);
 
-    int m_rootFd;
+    std::shared_ptr<const Base> m_root;
     std::uint64_t m_rootDevice;
     const ScanOptions& m_options;
+    const std::atomic<bool>* m_stop;
+    std::atomic<bool> m_cancel{false}; // the destructor runs
+    std::atomic<std::size_t> m_openBases{0};
+    std::vector<char> m_walkScratch; // for folders the walk lists itself
     std::mutex m_mutex;
     std::condition_variable m_workReady;
     std::condition_variable m_taskDone;
-    std::set<Task*, WalkOrder> m_queue;
-    std::size_t m_readyFolders = 0;
-    std::size_t m_readyEntries = 0;
+    Task* m_head = nullptr; // queued and running tasks, in walk order
+    std::size_t m_queued = 0;
+    std::size_t m_readyFolders[2] = {}; // finished, not taken: [0] by workers, [1] by the walk
+    std::size_t m_readyEntries = 0;     // their entries
+    bool m_resting = false;             // the workers' bounds were reached; they wait for half
     bool m_stopping = false;
     std::unordered_set<Task*> m_all; // every task not yet deleted, for the destructor
     std::vector<std::thread> m_workers;

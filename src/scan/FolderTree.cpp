@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -208,8 +209,13 @@ std::uint32_t FolderTreeBuilder::appendNode(const FolderNode& node)
     const std::size_t index = m_tree->m_nodeCount;
     const std::size_t chunk = index / FolderTree::kNodesPerChunk;
     auto& nodes = m_tree->m_nodes;
-    if (nodes.size() <= chunk)
-        nodes.emplace_back(new FolderNode[FolderTree::kNodesPerChunk]);
+    if (nodes.size() <= chunk) {
+        auto* fresh =
+            static_cast<FolderNode*>(std::malloc(FolderTree::kNodesPerChunk * sizeof(FolderNode)));
+        if (!fresh)
+            throw std::bad_alloc();
+        nodes.emplace_back(fresh);
+    }
     nodes[chunk][index % FolderTree::kNodesPerChunk] = node;
     ++m_tree->m_nodeCount;
     return std::uint32_t(index);

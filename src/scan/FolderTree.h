@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -148,7 +149,13 @@ private:
     friend class FolderTreeBuilder;
     FolderTree() = default;
 
-    std::vector<std::unique_ptr<FolderNode[]>> m_nodes;
+    // Node chunks come from malloc, so that the untouched end of the last one costs no
+    // memory (new[] would zero every node).
+    struct FreeChunk
+    {
+        void operator()(FolderNode* chunk) const { std::free(chunk); }
+    };
+    std::vector<std::unique_ptr<FolderNode[], FreeChunk>> m_nodes;
     std::vector<std::unique_ptr<char[]>> m_names;
     std::size_t m_nodeCount = 0;
     std::uint32_t m_root = 0;

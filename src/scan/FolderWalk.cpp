@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -29,10 +30,24 @@ std::int64_t ownSize(const EntryStatus& status)
     return std::max<std::int64_t>(status.size, 0);
 }
 
-// Worker threads of a parallel walk: as many as the machine has cores, at least two.
+// Threads this process may run on at once (its affinity mask, which a container or
+// `taskset` may narrow), at least one.
+unsigned usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return unsigned(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Worker threads of a parallel walk besides the walk's own thread, which runs queued
+// folders too. By default twice as many threads in all as there are cores: on a warm cache
+// the extra ones cost nothing measurable, on a cold one they keep more reads in flight
+// while others wait on the disk.
 unsigned workerCount(unsigned threads)
 {
-    return threads != 0 ? threads : std::max(2u, std::thread::hardware_concurrency());
+    return (threads != 0 ? threads : 2 * usableCores()) - 1;
 }
 
 // Totals beyond the signed 64-bit range stop at its maximum instead of wrapping negative.
@@ -73,6 +88,7 @@ struct FolderWalk::Frame
     FolderTreeBuilder::Mark mark;
     FolderNode node;
     bool failed = false;
+    std::int8_t searchable = -1; // see examineEntry
     // Parallel walks only: the folder's task and its entries, examined ahead.
     FolderPrefetcher::Task* task = nullptr;
     std::vector<ExaminedEntry> entries;
@@ -144,7 +160,7 @@ bool FolderWalk::enterRoot(std::string_view folder)
     m_rootLength = m_path.size();
     if (m_options.threads != 1)
         m_prefetch = std::make_unique<FolderPrefetcher>(fd, status.st_dev, m_options,
-                                                        workerCount(m_options.threads));
+                                                        workerCount(m_options.threads), m_stop);
     m_frames.emplace_back();
     const std::size_t nameStart = lastComponentStart(m_path);
     return openFrame(m_frames[0], fd, EntryStatus::of(status), nameStart, false, nullptr);
@@ -164,6 +180,7 @@ bool FolderWalk::openFrame(Frame& frame, int fd, const EntryStatus& status, std:
         return false;
     }
     frame.nextIndex = 0;
+    frame.searchable = -1;
     frame.fd = fd;
     frame.device = dev_t(status.device);
     frame.inode = ino_t(status.inode);
@@ -216,9 +233,10 @@ void FolderWalk::visitEntry(const DirectoryListing::Entry& entry)
     Frame& frame = m_frames[m_depth];
     setPathToChild(frame, entry.name);
     const std::uint32_t index = frame.nextIndex++;
-    const ExaminedEntry examined =
-        m_prefetch ? frame.entries[index]
-                   : examineEntry(frame.fd, entry.name, entry.type, m_options.followLinks, false);
+    const ExaminedEntry examined = m_prefetch
+                                       ? frame.entries[index]
+                                       : examineEntry(frame.fd, frame.searchable, entry.name,
+                                                      entry.type, m_options.followLinks, false);
     if (matchesExcludePattern(entry.name)) {
         if (examined.folder)
             m_observer.enteringDirectory(m_path, entry.name);
@@ -237,7 +255,8 @@ void FolderWalk::measureFile(const DirectoryListing::Entry& entry, ExaminedEntry
     Frame& frame = m_frames[m_depth];
     m_observer.measuringFile(m_path, entry.name);
     if (!examined.measured)
-        examined = examineEntry(frame.fd, entry.name, entry.type, m_options.followLinks, true);
+        examined = examineEntry(frame.fd, frame.searchable, entry.name, entry.type,
+                                m_options.followLinks, true);
     // An entry deleted since the listing holds no bytes any more: leave it out rather than
     // drop its whole folder, which on a live disk (a temporary file gone from /tmp) would
     // hide everything else the folder holds.
@@ -326,7 +345,9 @@ bool FolderWalk::takeReady(const ExaminedEntry& examined, Ready& ready)
     if (!m_prefetch || examined.viaLink ||
         !m_prefetch->take(parent.task, parent.nextIndex - 1, ready.listed, ready.task))
         return false;
-    if (ready.listed.self.sameObject(examined.status))
+    // An entry the listing marked as a folder was not stat'ed ahead: the folder the worker
+    // opened by its name is the one entered.
+    if (!examined.measured || ready.listed.self.sameObject(examined.status))
         return true;
     ::close(ready.listed.fd);
     m_prefetch->release(std::exchange(ready.task, nullptr));

@@ -49,7 +49,8 @@ public:
     static constexpr std::size_t kOpenFolders = 64;
 
     // `excluded`: folder paths never entered, compared as exact text; must outlive the walk.
-    // `options` chooses the measures (see ScanOptions; `threads` is not used here).
+    // `options` chooses the measures and how many threads walk (see ScanOptions): with more
+    // than one, a FolderPrefetcher lists and examines folders ahead of this thread.
     FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded,
                ScanOptions options = {});
     ~FolderWalk();

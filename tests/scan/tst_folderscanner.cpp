@@ -352,9 +352,13 @@ void TestFolderScanner::deepChainKeepsDescriptorsBounded()
     QVERIFY(tree);
     QCOMPARE(tree->root().size(), 2 * kLevels);
     QCOMPARE(tree->nodeCount(), std::size_t(2 * kLevels + 1));
-    // The walk's own descent path, and in a parallel walk the folders listed ahead and one
-    // per worker.
-    const int ahead = g_threads > 1 ? int(FolderPrefetcher::kReadyFolders + g_threads) + 1 : 0;
+    // The walk's own descent path, and in a parallel walk the folders listed ahead, those
+    // kept open for opening their subfolders, and one per worker.
+    const int ahead =
+        g_threads > 1
+            ? int(2 * FolderPrefetcher::kReadyFolders + FolderPrefetcher::kOpenBases + g_threads) +
+                  1
+            : 0;
     QVERIFY2(observer.maximum <= before + int(FolderWalk::kOpenFolders) + ahead + 4,
              qPrintable(QString::number(observer.maximum)));
     QCOMPARE(openDescriptors(), before);
