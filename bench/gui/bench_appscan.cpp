@@ -5,10 +5,7 @@
 // gap between its ticks, i.e. the longest stall a user would feel. Figures go to stderr:
 //   bench_appscan FOLDER > lines.txt
 #include "AppData.h"
-#include "ContentView.h"
-#include "FolderScanner.h"
-#include "MemorySettingsStore.h"
-#include "MountedVolumes.h"
+#include "BenchWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,12 +16,6 @@
 #include <ctime>
 
 namespace {
-
-class CancellingPicker final : public FolderPicker
-{
-public:
-    std::optional<QUrl> chooseFolder() override { return std::nullopt; }
-};
 
 double threadCpuMs()
 {
@@ -84,16 +75,8 @@ int main(int argc, char** argv)
         return 2;
     }
     AppData appData;
-    MemorySettingsStore settings;
-    CancellingPicker picker;
-    WindowState state(
-        appData, ScanController::ScanFunction([](std::string_view folder, ScanObserver& observer) {
-            return scanFolder(folder, observer);
-        }),
-        settings, picker);
-    ContentView view(appData, state, {[] { return getMountedVolumes(); }});
-    view.resize(850, 750);
-    view.show();
+    BenchWindow window(appData);
+    ContentView& view = window.view;
     QApplication::processEvents();
 
     StallMeter stalls;

@@ -8,6 +8,7 @@
 #include "AppData.h"
 #include "FolderItemModel.h"
 #include "FolderView.h"
+#include "ModelSearch.h"
 #include "SortOrder.h"
 #include "SortPickerView.h"
 #include "SyntheticTree.h"
@@ -34,15 +35,6 @@ void keepBest(Timing& best, Timing run)
 {
     if (run.cpuMs < best.cpuMs)
         best = run;
-}
-
-QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent,
-                       const QString& name)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row)
-        if (model.index(row, 0, parent).data().toString() == name)
-            return model.index(row, 0, parent);
-    return {};
 }
 
 Timing benchExpand(FolderView& view, const std::shared_ptr<const FolderTree>& tree, int runs)

@@ -7,10 +7,7 @@
 //   bench_stopscan FOLDER [DELAY_MS] > lines.txt
 #include "AppData.h"
 #include "BackgroundWork.h"
-#include "ContentView.h"
-#include "FolderScanner.h"
-#include "MemorySettingsStore.h"
-#include "MountedVolumes.h"
+#include "BenchWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,12 +21,6 @@
 
 namespace {
 
-class CancellingPicker final : public FolderPicker
-{
-public:
-    std::optional<QUrl> chooseFolder() override { return std::nullopt; }
-};
-
 double residentMiB()
 {
     long pages = 0;
@@ -37,29 +28,6 @@ double residentMiB()
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
-
-// One window: its state and content, as the shell builds them.
-struct Window
-{
-    explicit Window(AppData& appData)
-        : state(appData,
-                ScanController::StoppableScan([](std::string_view folder, ScanObserver& observer,
-                                                 const ScanOptions& options,
-                                                 const std::atomic<bool>& stop) {
-                    return scanFolder(folder, observer, options, &stop);
-                }),
-                settings, picker),
-          view(appData, state, {[] { return getMountedVolumes(); }})
-    {
-        view.resize(850, 750);
-        view.show();
-    }
-
-    MemorySettingsStore settings;
-    CancellingPicker picker;
-    WindowState state;
-    ContentView view;
-};
 
 void waitFor(int ms)
 {
@@ -73,7 +41,7 @@ void waitFor(int ms)
 // and freed what it gathered), and until the window shows its empty face again.
 void stopRound(AppData& appData, const QUrl& folder, const QString& how, int delayMs)
 {
-    auto window = std::make_unique<Window>(appData);
+    auto window = std::make_unique<BenchWindow>(appData);
     appData.setSelectedDirectory(folder);
     const double before = residentMiB();
     window->state.scans().beginScan();

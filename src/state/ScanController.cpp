@@ -126,7 +126,6 @@ void ScanController::startScan(const QUrl& folder)
     m_stop = std::make_shared<std::atomic<bool>>(false);
     m_progress = std::make_shared<ScanProgress>();
     m_published = {};
-    m_generation = generation;
     m_sampler->start();
     emit scanStarted();
     const ScanOptions options = m_options ? m_options() : ScanOptions{};
@@ -178,13 +177,6 @@ void ScanController::rescanFolder()
 // Runs on the GUI thread, queued behind every notification the job's writes caused.
 void ScanController::complete(quint64 generation, Result result)
 {
-    // What the job reported comes before its completion, even if still held back.
-    if (generation == m_generation) {
-        m_sampler->stop();
-        publishProgress();
-    }
-    m_appData.flushBackgroundNotifications();
-    printLine("async start");
     bool latest = false;
     {
         ScanJobLink& link = *m_link;
@@ -193,6 +185,13 @@ void ScanController::complete(quint64 generation, Result result)
         if (latest)
             link.flagRaised = false;
     }
+    // What the job reported comes before its completion, even if still held back.
+    if (latest) {
+        m_sampler->stop();
+        publishProgress();
+    }
+    m_appData.flushBackgroundNotifications();
+    printLine("async start");
     if (latest) {
         setFolder(std::move(result));
         m_appData.setSelectedDirectorySize(m_folder ? m_folder->root().size() : 0);

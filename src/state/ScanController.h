@@ -95,7 +95,6 @@ private:
     std::shared_ptr<std::atomic<bool>> m_stop; // the latest job's
     std::shared_ptr<ScanProgress> m_progress;  // the latest job's
     ScanProgress::Sample m_published;          // what publishProgress last wrote
-    quint64 m_generation = 0;                  // the latest request
     QTimer* m_sampler;                         // child
     Result m_folder;
     std::shared_ptr<ScanJobLink> m_link; // shared with the running jobs

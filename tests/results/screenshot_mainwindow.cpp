@@ -8,6 +8,7 @@
 #include "FolderItemModel.h"
 #include "FolderScanner.h"
 #include "FolderView.h"
+#include "ModelSearch.h"
 #include "ResultFaceView.h"
 #include "Translations.h"
 
@@ -54,15 +55,6 @@ std::shared_ptr<const FolderTree> scanWithHardLinks(const QTemporaryDir& dir)
     ScanOptions options;
     options.hardLinksOnce = true;
     return scanFolder(root, quiet, options);
-}
-
-QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent,
-                       const QString& name)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row)
-        if (model.index(row, 0, parent).data().toString() == name)
-            return model.index(row, 0, parent);
-    return {};
 }
 
 bool save(QWidget& widget, const QString& folderPath, const char* name)

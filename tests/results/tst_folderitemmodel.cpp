@@ -4,6 +4,7 @@
 #include "FolderScanner.h"
 #include "FolderTreeEdit.h"
 #include "FolderView.h"
+#include "ModelSearch.h"
 #include "TreeFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -37,17 +38,6 @@ QStringList childNames(const QAbstractItemModel& model, const QModelIndex& paren
     for (int row = 0; row < model.rowCount(parent); ++row)
         names << model.index(row, 0, parent).data().toString();
     return names;
-}
-
-QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent,
-                       const QString& name)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (child.data().toString() == name)
-            return child;
-    }
-    return {};
 }
 
 } // namespace
