@@ -37,8 +37,8 @@ std::shared_ptr<const FolderTree> wideTree()
     std::int64_t total = 0;
     for (int i = 0; i < kChildren; ++i) {
         FolderNode node = builder.makeNode(nameFor(seed, i), false);
-        node.size = std::int64_t((seed >> 24) % 100000);
-        total += node.size;
+        node.setSize(std::int64_t((seed >> 24) % 100000));
+        total += node.size();
         nodes.push_back(node);
     }
     const std::uint32_t first = builder.appendBlock(nodes.data(), nodes.size());

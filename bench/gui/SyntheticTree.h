@@ -46,8 +46,8 @@ private:
         for (std::uint32_t i = 0; i < count; ++i) {
             std::snprintf(name, sizeof name, "file-%08llx.dat", (unsigned long long)next());
             FolderNode node = m_builder.makeNode(name, false);
-            node.size = std::int64_t(next() % 5'000'000);
-            total += node.size;
+            node.setSize(std::int64_t(next() % 5'000'000));
+            total += node.size();
             files.push_back(node);
         }
         FolderNode folder = m_builder.makeNode(folderName, true);
@@ -60,7 +60,7 @@ private:
     {
         std::int64_t total = 0;
         for (const FolderNode& node : top)
-            total += node.size;
+            total += node.size();
         FolderNode root = m_builder.makeNode(name, true);
         const std::uint32_t first = m_builder.appendBlock(top.data(), top.size());
         FolderTreeBuilder::setChildren(root, first, std::uint32_t(top.size()), total);

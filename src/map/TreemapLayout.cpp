@@ -35,11 +35,11 @@ std::vector<Placed> placeChildren(const FolderTree& tree, std::uint32_t folder, 
 {
     const FolderNode& node = tree.node(folder);
     const double area = rect.width() * rect.height();
-    const double threshold = node.size > 0 ? minArea * double(node.size) / area : 0;
+    const double threshold = node.size() > 0 ? minArea * double(node.size()) / area : 0;
     std::vector<std::pair<double, std::uint32_t>> big;
     double rest = 0;
     for (std::uint32_t i = 0; i < node.childCount; ++i) {
-        const double size = double(tree.node(node.firstChild + i).size);
+        const double size = double(tree.node(node.firstChild + i).size());
         if (size >= threshold && size > 0)
             big.emplace_back(size, node.firstChild + i);
         else
@@ -64,7 +64,7 @@ std::vector<Placed> placeChildren(const FolderTree& tree, std::uint32_t folder, 
 
 bool showsChildren(const FolderNode& node, const QRectF& rect)
 {
-    return node.isFolder() && node.childCount > 0 && node.size > 0 && rect.width() >= 2 &&
+    return node.isFolder() && node.childCount > 0 && node.size() > 0 && rect.width() >= 2 &&
            rect.height() >= 2;
 }
 

@@ -164,7 +164,7 @@ QVariant FolderItemModel::data(const QModelIndex& index, int role) const
 
 bool FolderItemModel::isRepeatedName(const QModelIndex& index) const
 {
-    return m_tree->node(nodeOf(index)).flags & FolderNode::kRepeatedName;
+    return m_tree->node(nodeOf(index)).flags() & FolderNode::kRepeatedName;
 }
 
 Qt::ItemFlags FolderItemModel::flags(const QModelIndex& index) const

@@ -16,6 +16,31 @@ std::uint64_t mix(std::uint64_t z)
     return z ^ (z >> 31);
 }
 
+// Name lengths (and a folder's own figures) are stored as LEB128: one byte below 128, which
+// nearly every name length is.
+std::size_t putLength(char* out, std::size_t length)
+{
+    std::size_t written = 0;
+    do {
+        const auto low = std::uint8_t(length & 0x7f);
+        length >>= 7;
+        out[written++] = char(low | (length != 0 ? 0x80 : 0));
+    } while (length != 0);
+    return written;
+}
+
+std::size_t getLength(const char* in, std::size_t& length)
+{
+    length = 0;
+    std::size_t read = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = std::uint8_t(in[read++]);
+        length |= std::size_t(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            return read;
+    }
+}
+
 } // namespace
 
 QString ItemId::toString() const
@@ -44,7 +69,7 @@ QString FolderItem::name() const
 
 std::int64_t FolderItem::size() const
 {
-    return m_tree->node(m_index).size;
+    return m_tree->node(m_index).size();
 }
 
 bool FolderItem::isFolder() const
@@ -74,31 +99,56 @@ std::vector<FolderItem> FolderItem::children() const
     return list;
 }
 
+const char* FolderTree::record(const FolderNode& node) const
+{
+    const std::uint64_t offset = node.nameOffset();
+    return m_names[offset / kNameChunkBytes].get() + offset % kNameChunkBytes;
+}
+
 std::string_view FolderTree::name(const FolderNode& node) const
 {
-    if (node.nameLength == 0)
-        return {};
-    const std::uint64_t offset = node.nameOffset();
-    const char* chunk = m_names[offset / kNameChunkBytes].get();
-    return {chunk + offset % kNameChunkBytes, node.nameLength};
+    const char* stored = record(node);
+    std::size_t length = 0;
+    const std::size_t prefix = getLength(stored, length);
+    return {stored + prefix, length};
 }
 
 const char* FolderTree::extras(const FolderNode& node) const
 {
-    const std::uint64_t offset = node.nameOffset() + node.nameLength;
-    return m_names[offset / kNameChunkBytes].get() + offset % kNameChunkBytes;
+    const std::string_view named = name(node);
+    return named.data() + named.size();
+}
+
+std::size_t FolderTree::extraBytes(const FolderNode& node) const
+{
+    const std::uint8_t flags = node.flags();
+    if (!node.isFolder())
+        return flags & FolderNode::kHardLinked ? sizeof(HardLink) + sizeof(std::int64_t) : 0;
+    std::size_t bytes = 0;
+    if (flags & FolderNode::kOwnFigures) {
+        std::size_t unused = 0;
+        const char* at = extras(node);
+        bytes += getLength(at, unused);
+        bytes += getLength(at + bytes, unused);
+    }
+    return bytes + (flags & FolderNode::kOtherDevice ? sizeof(std::uint64_t) : 0);
 }
 
 EntryFigures FolderTree::ownFigures(const FolderNode& node) const
 {
     EntryFigures figures;
     if (node.isFolder()) {
-        if (node.flags & FolderNode::kOwnFigures)
-            std::memcpy(&figures, extras(node), sizeof figures);
+        if (node.flags() & FolderNode::kOwnFigures) {
+            std::size_t apparent = 0;
+            std::size_t disk = 0;
+            const char* at = extras(node);
+            getLength(at + getLength(at, apparent), disk);
+            figures = {std::int64_t(apparent), std::int64_t(disk)};
+        }
         return figures;
     }
-    std::int64_t counted = node.size;
-    if (node.flags & FolderNode::kRepeatedName)
+    std::int64_t counted = node.size();
+    if (node.flags() & FolderNode::kRepeatedName)
         std::memcpy(&counted, extras(node) + sizeof(HardLink), sizeof counted);
     (m_diskUsage ? figures.disk : figures.apparent) = counted;
     (m_diskUsage ? figures.apparent : figures.disk) = node.otherSize();
@@ -107,7 +157,7 @@ EntryFigures FolderTree::ownFigures(const FolderNode& node) const
 
 std::optional<HardLink> FolderTree::hardLink(const FolderNode& node) const
 {
-    if (!(node.flags & FolderNode::kHardLinked))
+    if (!(node.flags() & FolderNode::kHardLinked))
         return std::nullopt;
     HardLink link;
     std::memcpy(&link, extras(node), sizeof link);
@@ -116,10 +166,16 @@ std::optional<HardLink> FolderTree::hardLink(const FolderNode& node) const
 
 std::optional<std::uint64_t> FolderTree::otherDevice(const FolderNode& node) const
 {
-    if (!node.isFolder() || !(node.flags & FolderNode::kOtherDevice))
+    if (!node.isFolder() || !(node.flags() & FolderNode::kOtherDevice))
         return std::nullopt;
     std::uint64_t device = 0;
-    std::memcpy(&device, extras(node) + sizeof(EntryFigures), sizeof device);
+    const char* at = extras(node);
+    if (node.flags() & FolderNode::kOwnFigures) {
+        std::size_t unused = 0;
+        at += getLength(at, unused);
+        at += getLength(at, unused);
+    }
+    std::memcpy(&device, at, sizeof device);
     return device;
 }
 
@@ -147,14 +203,17 @@ FolderNode FolderTreeBuilder::makeNode(std::string_view name, bool isFolder)
 FolderNode FolderTreeBuilder::makeFolder(std::string_view name, EntryFigures own,
                                          std::optional<std::uint64_t> device)
 {
-    char extra[sizeof own + sizeof *device];
-    std::memcpy(extra, &own, sizeof own);
+    // Own figures as two LEB128 numbers: a folder's are small (4096 twice is 4 bytes).
+    char extra[2 * 10 + sizeof *device];
+    std::size_t bytes = putLength(extra, std::size_t(own.apparent));
+    bytes += putLength(extra + bytes, std::size_t(own.disk));
     std::uint8_t flags = FolderNode::kFolder | FolderNode::kOwnFigures;
     if (device) {
-        std::memcpy(extra + sizeof own, &*device, sizeof *device);
+        std::memcpy(extra + bytes, &*device, sizeof *device);
+        bytes += sizeof *device;
         flags |= FolderNode::kOtherDevice;
     }
-    return store(name, std::span<const char>(extra, device ? sizeof extra : sizeof own), flags);
+    return store(name, std::span<const char>(extra, bytes), flags);
 }
 
 FolderNode FolderTreeBuilder::makeFile(std::string_view name, EntryFigures figures,
@@ -172,9 +231,19 @@ FolderNode FolderTreeBuilder::makeFile(std::string_view name, EntryFigures figur
         flags |= FolderNode::kHardLinked | (repeated ? FolderNode::kRepeatedName : 0);
     }
     FolderNode node = store(name, std::span<const char>(extra, extraBytes), flags);
-    node.size = link && repeated ? 0 : counted;
+    node.setSize(link && repeated ? 0 : counted);
     node.setOtherSize(disk ? figures.apparent : figures.disk);
     return node;
+}
+
+FolderNode FolderTreeBuilder::copyNode(const FolderTree& tree, const FolderNode& node)
+{
+    FolderNode copy = node;
+    const FolderNode stored =
+        store(tree.name(node), std::span<const char>(tree.extras(node), tree.extraBytes(node)),
+              node.flags());
+    copy.setNameOffset(stored.nameOffset());
+    return copy;
 }
 
 FolderNode FolderTreeBuilder::store(std::string_view name, std::span<const char> extra,
@@ -182,31 +251,37 @@ FolderNode FolderTreeBuilder::store(std::string_view name, std::span<const char>
 {
     // Linux names are at most 255 bytes; anything longer is cut rather than overflow.
     const std::size_t length = std::min<std::size_t>(name.size(), UINT16_MAX);
-    const std::size_t stored = length + extra.size();
+    char prefix[3];
+    const std::size_t prefixBytes = putLength(prefix, length);
+    const std::size_t stored = prefixBytes + length + extra.size();
     std::uint64_t offset = m_nameEnd;
     if (offset % FolderTree::kNameChunkBytes + stored > FolderTree::kNameChunkBytes)
         offset += FolderTree::kNameChunkBytes - offset % FolderTree::kNameChunkBytes;
+    if (offset + stored > FolderNode::kNameOffsetEnd)
+        throw std::bad_alloc();
     const std::size_t chunk = offset / FolderTree::kNameChunkBytes;
     auto& names = m_tree->m_names;
     while (names.size() <= chunk)
         names.emplace_back(new char[FolderTree::kNameChunkBytes]);
     char* out = names[chunk].get() + offset % FolderTree::kNameChunkBytes;
+    std::memcpy(out, prefix, prefixBytes);
     if (length != 0) // an empty view may have no storage at all
-        std::memcpy(out, name.data(), length);
+        std::memcpy(out + prefixBytes, name.data(), length);
     if (!extra.empty())
-        std::memcpy(out + length, extra.data(), extra.size());
+        std::memcpy(out + prefixBytes + length, extra.data(), extra.size());
     m_nameEnd = offset + stored;
 
     FolderNode node;
     node.setNameOffset(offset);
-    node.nameLength = std::uint16_t(length);
-    node.flags = flags;
+    node.setFlags(flags);
     return node;
 }
 
 std::uint32_t FolderTreeBuilder::appendNode(const FolderNode& node)
 {
     const std::size_t index = m_tree->m_nodeCount;
+    if (index >= UINT32_MAX) // node indices are 32 bits
+        throw std::bad_alloc();
     const std::size_t chunk = index / FolderTree::kNodesPerChunk;
     auto& nodes = m_tree->m_nodes;
     if (nodes.size() <= chunk) {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-// The scan result: an immutable, compact tree. Entries live in one arena of 24-byte
+// The scan result: an immutable, compact tree. Entries live in one arena of 20-byte
 // nodes and one arena of name bytes; a folder's children are one contiguous block of
 // nodes, in directory-listing order. Both arenas grow in fixed-size chunks, so building
 // never copies what is already stored and the peak memory stays close to the final size.
@@ -33,9 +33,10 @@ struct ItemId
     [[nodiscard]] QString toString() const; // UUID-style text
 };
 
-// The stored form of one entry. A node may carry extra bytes after its name in the name
-// arena (flags say which): a folder its own figures and, on another device than its
-// parent, that device; a file with several names its identity (FolderTree::hardLink).
+// The stored form of one entry, 20 bytes. A node may carry extra bytes after its name in
+// the name arena (flags say which): a folder its own figures and, on another device than
+// its parent, that device; a file with several names its identity (FolderTree::hardLink).
+// The name arena holds each name as its length (LEB128) followed by its bytes.
 struct FolderNode
 {
     static constexpr std::uint8_t kFolder = 1;
@@ -45,19 +46,36 @@ struct FolderNode
     static constexpr std::uint8_t kOtherDevice = 16; // a folder on another device
     static constexpr std::uint8_t kOwnFigures = 32;  // a folder with its own figures stored
 
-    // Bytes by the tree's measure; a folder's is the sum of its children's (plus its own
-    // blocks when the tree counts disk usage).
-    std::int64_t size = 0;
+    // The size field has 57 bits: 128 PiB, beyond what one scan can hold in practice.
+    // Larger sizes and sums are stored as this.
+    static constexpr std::int64_t kMaxSize = (std::int64_t(1) << 57) - 1;
+    // The name offset has 33 bits: 8 GiB of names and extras.
+    static constexpr std::uint64_t kNameOffsetEnd = std::uint64_t(1) << 33;
+
     // A folder's child block. A non-folder uses the two words for the figure of the other
     // measure (see otherSize()).
     std::uint32_t firstChild = 0;
     std::uint32_t childCount = 0;
-    std::uint32_t nameOffsetLow = 0; // 40-bit offset into the name arena
-    std::uint8_t nameOffsetHigh = 0;
-    std::uint8_t flags = 0;
-    std::uint16_t nameLength = 0;
 
-    [[nodiscard]] bool isFolder() const { return flags & kFolder; }
+    // Bytes by the tree's measure; a folder's is the sum of its children's (plus its own
+    // blocks when the tree counts disk usage).
+    [[nodiscard]] std::int64_t size() const
+    {
+        return std::int64_t((std::uint64_t(m_high & kSizeHighMask) << 32) | m_sizeLow);
+    }
+    // Negative sizes are stored as 0, sizes beyond kMaxSize as kMaxSize.
+    void setSize(std::int64_t bytes)
+    {
+        const auto value = std::uint64_t(bytes < 0 ? 0 : bytes > kMaxSize ? kMaxSize : bytes);
+        m_sizeLow = std::uint32_t(value);
+        m_high = (m_high & ~kSizeHighMask) | std::uint32_t(value >> 32);
+    }
+    [[nodiscard]] std::uint8_t flags() const { return std::uint8_t(m_high >> kFlagsShift); }
+    void setFlags(std::uint8_t flags)
+    {
+        m_high = (m_high & ~(~0u << kFlagsShift)) | (std::uint32_t(flags) << kFlagsShift);
+    }
+    [[nodiscard]] bool isFolder() const { return flags() & kFolder; }
     [[nodiscard]] std::int64_t otherSize() const
     {
         return std::int64_t((std::uint64_t(childCount) << 32) | firstChild);
@@ -69,15 +87,26 @@ struct FolderNode
     }
     [[nodiscard]] std::uint64_t nameOffset() const
     {
-        return (std::uint64_t(nameOffsetHigh) << 32) | nameOffsetLow;
+        return (std::uint64_t((m_high >> kOffsetShift) & 1) << 32) | m_nameOffsetLow;
     }
+    // `offset` is below kNameOffsetEnd.
     void setNameOffset(std::uint64_t offset)
     {
-        nameOffsetLow = std::uint32_t(offset);
-        nameOffsetHigh = std::uint8_t(offset >> 32);
+        m_nameOffsetLow = std::uint32_t(offset);
+        m_high =
+            (m_high & ~(1u << kOffsetShift)) | (std::uint32_t(offset >> 32 & 1) << kOffsetShift);
     }
+
+private:
+    static constexpr std::uint32_t kSizeHighMask = (1u << 25) - 1;
+    static constexpr int kOffsetShift = 25;
+    static constexpr int kFlagsShift = 26;
+
+    std::uint32_t m_sizeLow = 0;
+    std::uint32_t m_high = 0; // size bits 32-56, name offset bit 32, flags
+    std::uint32_t m_nameOffsetLow = 0;
 };
-static_assert(sizeof(FolderNode) == 24);
+static_assert(sizeof(FolderNode) == 20);
 
 // An entry's own figures, as the file system reports them: length and allocated bytes.
 struct EntryFigures
@@ -162,7 +191,11 @@ private:
     std::array<std::uint64_t, 2> m_idKey{};
     bool m_diskUsage = false;
 
+    // Where the node's name record starts; the stored bytes after its name, and how many
+    // there are.
+    [[nodiscard]] const char* record(const FolderNode& node) const;
     [[nodiscard]] const char* extras(const FolderNode& node) const;
+    [[nodiscard]] std::size_t extraBytes(const FolderNode& node) const;
 };
 
 // Builds a tree in post-order: a folder's children are appended as one block once all of
@@ -193,6 +226,9 @@ public:
     // Appends children as one contiguous block; returns the index of the first.
     std::uint32_t appendBlock(const FolderNode* nodes, std::size_t count);
     [[nodiscard]] Mark mark() const { return {m_tree->m_nodeCount, m_nameEnd}; }
+    // A copy of `node` of `tree`: the same figures, flags and children, with its name and
+    // extras stored here.
+    [[nodiscard]] FolderNode copyNode(const FolderTree& tree, const FolderNode& node);
     // A record built at the same index as one of `original`'s gets the same id: for edits
     // that copy a finished tree and keep the identity of what they leave unchanged.
     void keepIdentityOf(const FolderTree& original);
@@ -206,7 +242,7 @@ public:
     {
         folder.firstChild = first;
         folder.childCount = count;
-        folder.size = size;
+        folder.setSize(size);
     }
 
 private:

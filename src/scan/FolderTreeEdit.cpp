@@ -37,16 +37,6 @@ std::vector<bool> subtreeOf(const FolderTree& tree, std::uint32_t top)
     return inside;
 }
 
-// A copy of the node at `from`, its name stored in the new tree.
-FolderNode copied(FolderTreeBuilder& builder, const FolderTree& tree, std::uint32_t from)
-{
-    FolderNode node = tree.node(from);
-    const FolderNode named = builder.makeNode(tree.name(node), node.isFolder());
-    node.setNameOffset(named.nameOffset());
-    node.nameLength = named.nameLength;
-    return node;
-}
-
 } // namespace
 
 std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
@@ -59,7 +49,7 @@ std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
     result.source = &tree;
     result.removed = pathFromRoot.back();
     result.parent = pathFromRoot[pathFromRoot.size() - 2];
-    result.removedSize = tree.node(result.removed).size;
+    result.removedSize = tree.node(result.removed).size();
     const FolderNode& parent = tree.node(result.parent);
     const std::uint32_t last = parent.firstChild + parent.childCount - 1;
     if (result.removed != last)
@@ -77,12 +67,12 @@ std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
     batch.reserve(kBatch);
     for (std::uint32_t index = 0; index <= root; ++index) {
         const bool movedHere = result.moved && index == result.removed;
-        FolderNode node = movedHere ? copied(builder, tree, last)
+        FolderNode node = movedHere ? builder.copyNode(tree, tree.node(last))
                           : blank[index] || (result.moved && index == last)
                               ? builder.makeNode({}, false)
-                              : copied(builder, tree, index);
+                              : builder.copyNode(tree, tree.node(index));
         if (above[index])
-            node.size -= result.removedSize;
+            node.setSize(node.size() - result.removedSize);
         if (index == result.parent)
             --node.childCount;
         if (index != root)

@@ -189,6 +189,9 @@ bool FolderWalk::openFrame(Frame& frame, int fd, const EntryStatus& status, std:
     if (frame.children.capacity() > kKeptChildren)
         std::vector<FolderNode>().swap(frame.children);
     frame.children.clear();
+    // Exactly what the listing holds: growing by doubling would, for a big folder, hold
+    // the old and the new block at once and keep up to half of it unused.
+    frame.children.reserve(frame.listing.size());
     const EntryFigures own = figuresOf(status);
     frame.total = m_options.diskUsage ? own.disk : 0;
     frame.failed = false;
@@ -278,8 +281,8 @@ void FolderWalk::addFile(Frame& frame, std::string_view name, const EntryStatus&
     const FolderNode node = m_builder.makeFile(
         name, figuresOf(status), severalNames ? &link : nullptr, repeated, !S_ISREG(status.mode));
     frame.children.push_back(node);
-    frame.total = addSaturating(frame.total, node.size);
-    m_observer.counted(node.size);
+    frame.total = addSaturating(frame.total, node.size());
+    m_observer.counted(node.size());
 }
 
 EntryFigures FolderWalk::figuresOf(const EntryStatus& status)
@@ -398,7 +401,7 @@ void FolderWalk::leaveFolder()
     } else {
         const FolderNode node = seal(frame);
         parent.children.push_back(node);
-        parent.total = addSaturating(parent.total, node.size);
+        parent.total = addSaturating(parent.total, node.size());
     }
     m_shallowestOpen = std::max<std::size_t>(1, std::min(m_shallowestOpen, m_depth));
     if (parent.fd < 0 && !parent.failed)

@@ -137,7 +137,7 @@ std::vector<ChangedEntry> largestChanges(const TreeComparison& comparison,
     }
     const auto& removed = comparison.removed();
     for (std::uint32_t r = 0; r < removed.size(); ++r) {
-        const std::int64_t size = comparison.older().node(removed[r].older).size;
+        const std::int64_t size = comparison.older().node(removed[r].older).size();
         offer({amount(-size), -size, r, true});
     }
     const std::vector<std::uint32_t> parents = parentsOf(tree);

@@ -55,7 +55,7 @@ bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
                            std::int64_t timestamp, const ScanOptions& options)
 {
     const FolderNode& root = tree.node(tree.root().index());
-    writeHeader(timestamp, options, root.size);
+    writeHeader(timestamp, options, root.size());
     put('[');
     writeEntry(tree, root, rootPath);
     std::vector<Level> stack{{&root, 0}};
@@ -116,7 +116,7 @@ void NcduJsonWriter::writeEntry(const FolderTree& tree, const FolderNode& node,
         putField("nlink", link->links);
         putFlag("hlnkc", true);
     }
-    if (node.flags & FolderNode::kNotRegular)
+    if (node.flags() & FolderNode::kNotRegular)
         putFlag("notreg", true);
     put('}');
 }

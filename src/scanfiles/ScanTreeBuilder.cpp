@@ -55,8 +55,8 @@ bool ScanTreeBuilder::entry(const ScanFileEntry& file)
         return false;
     Frame& frame = m_frames[m_depth];
     FolderNode node = m_builder.makeNode(file.name, false);
-    node.size = measure(file, file.hasDev ? file.dev : frame.device);
-    frame.total = saturatingAdd(frame.total, node.size);
+    node.setSize(measure(file, file.hasDev ? file.dev : frame.device));
+    frame.total = saturatingAdd(frame.total, node.size());
     frame.children.push_back(node);
     return true;
 }
@@ -69,7 +69,7 @@ bool ScanTreeBuilder::endFolder()
                                    frame.total);
     Frame& parent = m_frames[--m_depth];
     parent.children.push_back(frame.node);
-    parent.total = saturatingAdd(parent.total, frame.node.size);
+    parent.total = saturatingAdd(parent.total, frame.node.size());
     return true;
 }
 

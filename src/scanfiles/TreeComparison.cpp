@@ -25,7 +25,7 @@ TreeComparison::TreeComparison(std::shared_ptr<const FolderTree> current,
       m_counterpart(m_current->nodeCount(), kNone)
 {
     for (std::uint32_t i = 0; i < m_delta.size(); ++i)
-        m_delta[i] = m_current->node(i).size;
+        m_delta[i] = m_current->node(i).size();
 }
 
 std::shared_ptr<const TreeComparison>
@@ -55,7 +55,7 @@ TreeComparison::compare(std::shared_ptr<const FolderTree> current,
 void TreeComparison::match(std::uint32_t current, std::uint32_t older)
 {
     m_counterpart[current] = older;
-    m_delta[current] = m_current->node(current).size - m_older->node(older).size;
+    m_delta[current] = m_current->node(current).size() - m_older->node(older).size();
 }
 
 // Merges the two folders' children by name.

@@ -34,14 +34,14 @@ inline FolderNode buildFixtureNode(FolderTreeBuilder& builder, const FixtureEntr
 {
     FolderNode node = builder.makeNode(entry.name, entry.isFolder);
     if (!entry.isFolder) {
-        node.size = entry.size;
+        node.setSize(entry.size);
         return node;
     }
     std::vector<FolderNode> children;
     std::int64_t total = 0;
     for (const FixtureEntry& child : entry.children) {
         children.push_back(buildFixtureNode(builder, child));
-        total += children.back().size;
+        total += children.back().size();
     }
     const std::uint32_t first = builder.appendBlock(children.data(), children.size());
     FolderTreeBuilder::setChildren(node, first, std::uint32_t(children.size()), total);

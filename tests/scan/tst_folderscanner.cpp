@@ -217,7 +217,7 @@ void TestFolderScanner::hardLinksOnceCountsTheFirstName()
     int repeated = 0;
     for (const FolderItem& child : tree->root().children()) {
         const FolderNode& node = tree->node(child.index());
-        const bool isRepeat = node.flags & FolderNode::kRepeatedName;
+        const bool isRepeat = node.flags() & FolderNode::kRepeatedName;
         repeated += isRepeat;
         QCOMPARE(child.size(), isRepeat ? 0 : 100);
         QCOMPARE(tree->ownFigures(node).apparent, 100); // the export still sees its length
@@ -457,7 +457,7 @@ void TestFolderScanner::twoScansGiveDifferentIds()
     QCOMPARE(first->nodeCount(), second->nodeCount());
     for (std::uint32_t i = 0; i < first->nodeCount(); ++i) {
         QCOMPARE(first->name(first->node(i)), second->name(second->node(i)));
-        QCOMPARE(first->node(i).size, second->node(i).size);
+        QCOMPARE(first->node(i).size(), second->node(i).size());
         QVERIFY(first->idOf(i) != second->idOf(i));
     }
 }

@@ -55,7 +55,7 @@ void describe(const FolderTree& tree, const FolderItem& item, const std::string&
               std::vector<std::string>& out)
 {
     const FolderNode& node = tree.node(item.index());
-    out.push_back(path + " " + std::to_string(node.size) + " " + std::to_string(node.flags));
+    out.push_back(path + " " + std::to_string(node.size()) + " " + std::to_string(node.flags()));
     for (const FolderItem& child : item.children())
         describe(tree, child, path + "/" + std::string(child.nameBytes()), out);
 }

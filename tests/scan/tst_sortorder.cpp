@@ -15,7 +15,7 @@ std::shared_ptr<const FolderTree> treeOf(const Entries& entries)
     std::int64_t total = 0;
     for (const auto& [name, size] : entries) {
         FolderNode node = builder.makeNode(std::string_view(name.constData(), name.size()), false);
-        node.size = size;
+        node.setSize(size);
         total += size;
         nodes.push_back(node);
     }

@@ -97,7 +97,7 @@ public:
     {
         FolderTreeBuilder builder;
         FolderNode file = builder.makeNode("f", false);
-        file.size = size;
+        file.setSize(size);
         const std::uint32_t first = builder.appendBlock(&file, 1);
         FolderNode root = builder.makeNode(name, true);
         FolderTreeBuilder::setChildren(root, first, 1, size);
