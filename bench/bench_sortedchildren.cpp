@@ -43,7 +43,7 @@ std::shared_ptr<const FolderTree> wideTree()
     }
     const std::uint32_t first = builder.appendBlock(nodes.data(), nodes.size());
     FolderNode root = builder.makeNode("wide", true);
-    FolderTreeBuilder::setChildren(root, first, kChildren, total);
+    builder.setChildren(root, first, kChildren, total);
     return builder.finish(root);
 }
 

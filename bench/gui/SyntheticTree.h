@@ -52,7 +52,7 @@ private:
         }
         FolderNode folder = m_builder.makeNode(folderName, true);
         const std::uint32_t first = m_builder.appendBlock(files.data(), files.size());
-        FolderTreeBuilder::setChildren(folder, first, count, total);
+        m_builder.setChildren(folder, first, count, total);
         return folder;
     }
 
@@ -63,7 +63,7 @@ private:
             total += node.size();
         FolderNode root = m_builder.makeNode(name, true);
         const std::uint32_t first = m_builder.appendBlock(top.data(), top.size());
-        FolderTreeBuilder::setChildren(root, first, std::uint32_t(top.size()), total);
+        m_builder.setChildren(root, first, std::uint32_t(top.size()), total);
         return m_builder.finish(root);
     }
 

@@ -12,7 +12,7 @@ TreeIndex::TreeIndex(const FolderTree& tree)
         if (!node.isFolder())
             continue;
         std::uint32_t below = 0;
-        for (std::uint32_t i = 0; i < node.childCount; ++i) {
+        for (std::uint32_t i = 0, count = tree.childCount(node); i < count; ++i) {
             m_parents[node.firstChild + i] = index;
             below += 1 + m_below[node.firstChild + i];
         }

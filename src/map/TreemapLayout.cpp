@@ -38,7 +38,7 @@ std::vector<Placed> placeChildren(const FolderTree& tree, std::uint32_t folder, 
     const double threshold = node.size() > 0 ? minArea * double(node.size()) / area : 0;
     std::vector<std::pair<double, std::uint32_t>> big;
     double rest = 0;
-    for (std::uint32_t i = 0; i < node.childCount; ++i) {
+    for (std::uint32_t i = 0, count = tree.childCount(node); i < count; ++i) {
         const double size = double(tree.node(node.firstChild + i).size());
         if (size >= threshold && size > 0)
             big.emplace_back(size, node.firstChild + i);
@@ -62,10 +62,9 @@ std::vector<Placed> placeChildren(const FolderTree& tree, std::uint32_t folder, 
     return placed;
 }
 
-bool showsChildren(const FolderNode& node, const QRectF& rect)
+bool showsChildren(const FolderTree& tree, const FolderNode& node, const QRectF& rect)
 {
-    return node.isFolder() && node.childCount > 0 && node.size() > 0 && rect.width() >= 2 &&
-           rect.height() >= 2;
+    return tree.childCount(node) > 0 && node.size() > 0 && rect.width() >= 2 && rect.height() >= 2;
 }
 
 struct Frame
@@ -93,7 +92,7 @@ std::vector<MapTile> layoutTreemap(const FolderItem& top, const QRectF& bounds,
             tile.surface = tiles[parent].surface;
         const double height = options.cushionHeight * std::pow(options.cushionFalloff, depth);
         addRidge(tile.surface, rect, height);
-        if (kind == MapTile::Whole && showsChildren(tree.node(node), rect))
+        if (kind == MapTile::Whole && showsChildren(tree, tree.node(node), rect))
             tile.kind = MapTile::Folder;
         tiles.push_back(tile);
         if (tile.kind == MapTile::Folder)

@@ -58,7 +58,7 @@ const FolderItemModel::Listing& FolderItemModel::listing(std::uint32_t folder) c
     Listing& listing = m_listings[folder];
     fillListing(folder, listing);
     const FolderNode& node = m_tree->node(folder);
-    if (node.childCount > 0)
+    if (m_tree->childCount(node) > 0)
         m_blockOwner.emplace(node.firstChild, folder);
     return listing;
 }
@@ -131,7 +131,7 @@ bool FolderItemModel::hasChildren(const QModelIndex& parent) const
         return true;
     // Files and empty folders get no expand arrow that would reveal nothing.
     const FolderNode& node = m_tree->node(nodeOf(parent));
-    return parent.column() == 0 && node.isFolder() && node.childCount > 0;
+    return parent.column() == 0 && m_tree->childCount(node) > 0;
 }
 
 QVariant FolderItemModel::data(const QModelIndex& index, int role) const
@@ -198,10 +198,10 @@ void FolderItemModel::forgetBelow(const FolderTree& tree, std::uint32_t top)
         const FolderNode& node = tree.node(pending.back());
         m_listings.erase(pending.back());
         pending.pop_back();
-        if (!node.isFolder() || node.childCount == 0)
+        if (m_tree->childCount(node) == 0)
             continue;
         m_blockOwner.erase(node.firstChild);
-        for (std::uint32_t i = 0; i < node.childCount; ++i)
+        for (std::uint32_t i = 0, count = m_tree->childCount(node); i < count; ++i)
             pending.push_back(node.firstChild + i);
     }
 }
@@ -233,7 +233,7 @@ void FolderItemModel::applyRemoval(const TreeRemoval& removal)
     }
     forgetBelow(*old, removal.removed);
     m_tree = removal.tree;
-    if (m_tree->node(removal.parent).childCount == 0)
+    if (m_tree->childCount(m_tree->node(removal.parent)) == 0)
         m_blockOwner.erase(m_tree->node(removal.parent).firstChild);
     if (shown)
         fillListing(removal.parent, m_listings[removal.parent]);

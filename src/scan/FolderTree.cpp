@@ -79,8 +79,7 @@ bool FolderItem::isFolder() const
 
 std::uint32_t FolderItem::childCount() const
 {
-    const FolderNode& node = m_tree->node(m_index);
-    return node.isFolder() ? node.childCount : 0;
+    return m_tree->childCount(m_tree->node(m_index));
 }
 
 FolderItem FolderItem::child(std::uint32_t row) const
@@ -92,7 +91,7 @@ std::vector<FolderItem> FolderItem::children() const
 {
     const FolderNode& node = m_tree->node(m_index);
     std::vector<FolderItem> list;
-    const std::uint32_t count = node.isFolder() ? node.childCount : 0;
+    const std::uint32_t count = m_tree->childCount(node);
     list.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i)
         list.emplace_back(m_tree, node.firstChild + i);
@@ -119,39 +118,66 @@ const char* FolderTree::extras(const FolderNode& node) const
     return named.data() + named.size();
 }
 
+std::uint32_t FolderTree::childCount(const FolderNode& node) const
+{
+    std::uint32_t count = 0;
+    if (node.isFolder())
+        std::memcpy(&count, extras(node), sizeof count);
+    return count;
+}
+
+namespace {
+
+constexpr std::size_t kHardLinkBytes = sizeof(HardLink) + sizeof(std::int64_t);
+
+// Skips a folder's own figures; returns the bytes they take.
+std::size_t ownFiguresBytes(const char* at, std::uint8_t flags)
+{
+    if (!(flags & FolderNode::kOwnFigures))
+        return 0;
+    std::size_t unused = 0;
+    const std::size_t first = getLength(at, unused);
+    return first + getLength(at + first, unused);
+}
+
+} // namespace
+
 std::size_t FolderTree::extraBytes(const FolderNode& node) const
 {
     const std::uint8_t flags = node.flags();
     if (!node.isFolder())
-        return flags & FolderNode::kHardLinked ? sizeof(HardLink) + sizeof(std::int64_t) : 0;
-    std::size_t bytes = 0;
-    if (flags & FolderNode::kOwnFigures) {
-        std::size_t unused = 0;
-        const char* at = extras(node);
-        bytes += getLength(at, unused);
-        bytes += getLength(at + bytes, unused);
-    }
-    return bytes + (flags & FolderNode::kOtherDevice ? sizeof(std::uint64_t) : 0);
+        return (flags & FolderNode::kHardLinked ? kHardLinkBytes : 0) +
+               (flags & FolderNode::kOtherInExtras ? sizeof(std::int64_t) : 0);
+    const char* at = extras(node) + sizeof(std::uint32_t);
+    return sizeof(std::uint32_t) + ownFiguresBytes(at, flags) +
+           (flags & FolderNode::kOtherDevice ? sizeof(std::uint64_t) : 0);
 }
 
 EntryFigures FolderTree::ownFigures(const FolderNode& node) const
 {
     EntryFigures figures;
+    const std::uint8_t flags = node.flags();
     if (node.isFolder()) {
-        if (node.flags() & FolderNode::kOwnFigures) {
+        if (flags & FolderNode::kOwnFigures) {
             std::size_t apparent = 0;
             std::size_t disk = 0;
-            const char* at = extras(node);
+            const char* at = extras(node) + sizeof(std::uint32_t);
             getLength(at + getLength(at, apparent), disk);
             figures = {std::int64_t(apparent), std::int64_t(disk)};
         }
         return figures;
     }
     std::int64_t counted = node.size();
-    if (node.flags() & FolderNode::kRepeatedName)
+    if (flags & FolderNode::kRepeatedName)
         std::memcpy(&counted, extras(node) + sizeof(HardLink), sizeof counted);
+    std::int64_t other = 0;
+    if (flags & FolderNode::kOtherInExtras)
+        std::memcpy(&other, extras(node) + (flags & FolderNode::kHardLinked ? kHardLinkBytes : 0),
+                    sizeof other);
+    else // lengths keep allocated bytes in 512-byte units, allocated bytes keep lengths
+        other = m_diskUsage ? std::int64_t(node.firstChild) : std::int64_t(node.firstChild) * 512;
     (m_diskUsage ? figures.disk : figures.apparent) = counted;
-    (m_diskUsage ? figures.apparent : figures.disk) = node.otherSize();
+    (m_diskUsage ? figures.apparent : figures.disk) = other;
     return figures;
 }
 
@@ -168,13 +194,9 @@ std::optional<std::uint64_t> FolderTree::otherDevice(const FolderNode& node) con
 {
     if (!node.isFolder() || !(node.flags() & FolderNode::kOtherDevice))
         return std::nullopt;
+    const char* at = extras(node) + sizeof(std::uint32_t);
+    at += ownFiguresBytes(at, node.flags());
     std::uint64_t device = 0;
-    const char* at = extras(node);
-    if (node.flags() & FolderNode::kOwnFigures) {
-        std::size_t unused = 0;
-        at += getLength(at, unused);
-        at += getLength(at, unused);
-    }
     std::memcpy(&device, at, sizeof device);
     return device;
 }
@@ -197,15 +219,20 @@ FolderTreeBuilder::FolderTreeBuilder() : m_tree(new FolderTree)
 
 FolderNode FolderTreeBuilder::makeNode(std::string_view name, bool isFolder)
 {
-    return store(name, {}, isFolder ? FolderNode::kFolder : 0);
+    static constexpr char kNoChildren[sizeof(std::uint32_t)] = {};
+    if (!isFolder)
+        return store(name, {}, 0);
+    return store(name, kNoChildren, FolderNode::kFolder);
 }
 
 FolderNode FolderTreeBuilder::makeFolder(std::string_view name, EntryFigures own,
                                          std::optional<std::uint64_t> device)
 {
-    // Own figures as two LEB128 numbers: a folder's are small (4096 twice is 4 bytes).
-    char extra[2 * 10 + sizeof *device];
-    std::size_t bytes = putLength(extra, std::size_t(own.apparent));
+    // The child count, set later; own figures as two LEB128 numbers: a folder's are small
+    // (4096 twice is 4 bytes).
+    char extra[sizeof(std::uint32_t) + 2 * 10 + sizeof *device] = {};
+    std::size_t bytes = sizeof(std::uint32_t);
+    bytes += putLength(extra + bytes, std::size_t(own.apparent));
     bytes += putLength(extra + bytes, std::size_t(own.disk));
     std::uint8_t flags = FolderNode::kFolder | FolderNode::kOwnFigures;
     if (device) {
@@ -221,19 +248,49 @@ FolderNode FolderTreeBuilder::makeFile(std::string_view name, EntryFigures figur
 {
     const bool disk = m_tree->m_diskUsage;
     const std::int64_t counted = disk ? figures.disk : figures.apparent;
-    char extra[sizeof(HardLink) + sizeof counted];
+    const std::int64_t other = disk ? figures.apparent : figures.disk;
+    char extra[kHardLinkBytes + sizeof other];
     std::uint8_t flags = notRegular ? FolderNode::kNotRegular : 0;
     std::size_t extraBytes = 0;
     if (link) {
         std::memcpy(extra, link, sizeof *link);
         std::memcpy(extra + sizeof *link, &counted, sizeof counted);
-        extraBytes = sizeof extra;
+        extraBytes = kHardLinkBytes;
         flags |= FolderNode::kHardLinked | (repeated ? FolderNode::kRepeatedName : 0);
+    }
+    // The other figure fits the node nearly always: a length below 4 GiB, or allocated
+    // bytes (whole 512-byte units) below 2 TiB.
+    const std::int64_t compact = disk ? other : other / 512;
+    const bool fits =
+        other >= 0 && compact <= std::int64_t(UINT32_MAX) && (disk || other % 512 == 0);
+    if (!fits) {
+        std::memcpy(extra + extraBytes, &other, sizeof other);
+        extraBytes += sizeof other;
+        flags |= FolderNode::kOtherInExtras;
     }
     FolderNode node = store(name, std::span<const char>(extra, extraBytes), flags);
     node.setSize(link && repeated ? 0 : counted);
-    node.setOtherSize(disk ? figures.apparent : figures.disk);
+    node.firstChild = fits ? std::uint32_t(compact) : 0;
     return node;
+}
+
+void FolderTreeBuilder::setChildren(FolderNode& folder, std::uint32_t first, std::uint32_t count,
+                                    std::int64_t size)
+{
+    folder.firstChild = first;
+    folder.setSize(size);
+    if (!folder.isFolder())
+        return;
+    char* record = recordAt(folder.nameOffset());
+    std::size_t length = 0;
+    const std::size_t prefix = getLength(record, length);
+    std::memcpy(record + prefix + length, &count, sizeof count);
+}
+
+char* FolderTreeBuilder::recordAt(std::uint64_t offset) const
+{
+    return m_tree->m_names[offset / FolderTree::kNameChunkBytes].get() +
+           offset % FolderTree::kNameChunkBytes;
 }
 
 FolderNode FolderTreeBuilder::copyNode(const FolderTree& tree, const FolderNode& node)

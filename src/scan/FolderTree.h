@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-// The scan result: an immutable, compact tree. Entries live in one arena of 20-byte
+// The scan result: an immutable, compact tree. Entries live in one arena of 16-byte
 // nodes and one arena of name bytes; a folder's children are one contiguous block of
 // nodes, in directory-listing order. Both arenas grow in fixed-size chunks, so building
 // never copies what is already stored and the peak memory stays close to the final size.
@@ -33,29 +33,32 @@ struct ItemId
     [[nodiscard]] QString toString() const; // UUID-style text
 };
 
-// The stored form of one entry, 20 bytes. A node may carry extra bytes after its name in
-// the name arena (flags say which): a folder its own figures and, on another device than
-// its parent, that device; a file with several names its identity (FolderTree::hardLink).
-// The name arena holds each name as its length (LEB128) followed by its bytes.
+// The stored form of one entry, 16 bytes. The rest of an entry lives after its name in
+// the name arena, which holds each name as its length (LEB128) followed by its bytes and
+// then the entry's extras, in this order where present:
+// - a folder: its child count (4 bytes), its own figures (kOwnFigures; two LEB128 numbers)
+//   and, on another device than its parent, that device (kOtherDevice; 8 bytes);
+// - a file with several names: its identity and counted figure (kHardLinked), then the
+//   other measure's figure when it does not fit the node (kOtherInExtras; 8 bytes).
 struct FolderNode
 {
     static constexpr std::uint8_t kFolder = 1;
-    static constexpr std::uint8_t kHardLinked = 2;   // a file with several names
-    static constexpr std::uint8_t kRepeatedName = 4; // a later name of it, counted as 0
-    static constexpr std::uint8_t kNotRegular = 8;   // a link, device, pipe or socket
-    static constexpr std::uint8_t kOtherDevice = 16; // a folder on another device
-    static constexpr std::uint8_t kOwnFigures = 32;  // a folder with its own figures stored
+    static constexpr std::uint8_t kHardLinked = 2;     // a file with several names
+    static constexpr std::uint8_t kRepeatedName = 4;   // a later name of it, counted as 0
+    static constexpr std::uint8_t kNotRegular = 8;     // a link, device, pipe or socket
+    static constexpr std::uint8_t kOtherDevice = 16;   // a folder on another device
+    static constexpr std::uint8_t kOwnFigures = 32;    // a folder with its own figures stored
+    static constexpr std::uint8_t kOtherInExtras = 64; // a file's other figure is an extra
 
-    // The size field has 57 bits: 128 PiB, beyond what one scan can hold in practice.
+    // The size field has 56 bits: 64 PiB, beyond what one scan can hold in practice.
     // Larger sizes and sums are stored as this.
-    static constexpr std::int64_t kMaxSize = (std::int64_t(1) << 57) - 1;
+    static constexpr std::int64_t kMaxSize = (std::int64_t(1) << 56) - 1;
     // The name offset has 33 bits: 8 GiB of names and extras.
     static constexpr std::uint64_t kNameOffsetEnd = std::uint64_t(1) << 33;
 
-    // A folder's child block. A non-folder uses the two words for the figure of the other
-    // measure (see otherSize()).
+    // A folder's first child (its child count is FolderTree::childCount()). A file keeps
+    // the figure of the other measure here, in a compact form (see FolderTree).
     std::uint32_t firstChild = 0;
-    std::uint32_t childCount = 0;
 
     // Bytes by the tree's measure; a folder's is the sum of its children's (plus its own
     // blocks when the tree counts disk usage).
@@ -76,15 +79,6 @@ struct FolderNode
         m_high = (m_high & ~(~0u << kFlagsShift)) | (std::uint32_t(flags) << kFlagsShift);
     }
     [[nodiscard]] bool isFolder() const { return flags() & kFolder; }
-    [[nodiscard]] std::int64_t otherSize() const
-    {
-        return std::int64_t((std::uint64_t(childCount) << 32) | firstChild);
-    }
-    void setOtherSize(std::int64_t value)
-    {
-        firstChild = std::uint32_t(std::uint64_t(value));
-        childCount = std::uint32_t(std::uint64_t(value) >> 32);
-    }
     [[nodiscard]] std::uint64_t nameOffset() const
     {
         return (std::uint64_t((m_high >> kOffsetShift) & 1) << 32) | m_nameOffsetLow;
@@ -98,15 +92,15 @@ struct FolderNode
     }
 
 private:
-    static constexpr std::uint32_t kSizeHighMask = (1u << 25) - 1;
-    static constexpr int kOffsetShift = 25;
-    static constexpr int kFlagsShift = 26;
+    static constexpr std::uint32_t kSizeHighMask = (1u << 24) - 1;
+    static constexpr int kOffsetShift = 24;
+    static constexpr int kFlagsShift = 25;
 
     std::uint32_t m_sizeLow = 0;
-    std::uint32_t m_high = 0; // size bits 32-56, name offset bit 32, flags
+    std::uint32_t m_high = 0; // size bits 32-55, name offset bit 32, flags
     std::uint32_t m_nameOffsetLow = 0;
 };
-static_assert(sizeof(FolderNode) == 20);
+static_assert(sizeof(FolderNode) == 16);
 
 // An entry's own figures, as the file system reports them: length and allocated bytes.
 struct EntryFigures
@@ -162,6 +156,8 @@ public:
         return m_nodes[index / kNodesPerChunk][index % kNodesPerChunk];
     }
     [[nodiscard]] std::string_view name(const FolderNode& node) const;
+    // A folder's number of children; 0 for anything else.
+    [[nodiscard]] std::uint32_t childCount(const FolderNode& node) const;
     [[nodiscard]] ItemId idOf(std::uint32_t index) const;
     // Whether `size` counts allocated bytes (true) or lengths (false).
     [[nodiscard]] bool countsDiskUsage() const { return m_diskUsage; }
@@ -236,19 +232,15 @@ public:
     // Appends the root and hands the finished tree over; the builder is spent.
     [[nodiscard]] std::shared_ptr<const FolderTree> finish(const FolderNode& root);
 
-    // Convenience for tests and small fixtures: sets a folder node's child block.
-    static void setChildren(FolderNode& folder, std::uint32_t first, std::uint32_t count,
-                            std::int64_t size)
-    {
-        folder.firstChild = first;
-        folder.childCount = count;
-        folder.setSize(size);
-    }
+    // Sets a folder node's child block and size; `folder` was made by this builder.
+    void setChildren(FolderNode& folder, std::uint32_t first, std::uint32_t count,
+                     std::int64_t size);
 
 private:
     std::uint32_t appendNode(const FolderNode& node);
     [[nodiscard]] FolderNode store(std::string_view name, std::span<const char> extra,
                                    std::uint8_t flags);
+    [[nodiscard]] char* recordAt(std::uint64_t offset) const;
 
     std::unique_ptr<FolderTree> m_tree;
     std::uint64_t m_nameEnd = 0; // global offset of the next free name byte

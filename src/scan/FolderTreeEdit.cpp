@@ -14,7 +14,7 @@ bool isChainFromRoot(const FolderTree& tree, std::span<const std::uint32_t> path
     for (std::size_t i = 1; i < path.size(); ++i) {
         const FolderNode& parent = tree.node(path[i - 1]);
         if (!parent.isFolder() || path[i] < parent.firstChild ||
-            path[i] >= parent.firstChild + parent.childCount)
+            path[i] >= parent.firstChild + tree.childCount(parent))
             return false;
     }
     return true;
@@ -30,9 +30,8 @@ std::vector<bool> subtreeOf(const FolderTree& tree, std::uint32_t top)
         pending.pop_back();
         inside[index] = true;
         const FolderNode& node = tree.node(index);
-        if (node.isFolder())
-            for (std::uint32_t i = 0; i < node.childCount; ++i)
-                pending.push_back(node.firstChild + i);
+        for (std::uint32_t i = 0, count = tree.childCount(node); i < count; ++i)
+            pending.push_back(node.firstChild + i);
     }
     return inside;
 }
@@ -51,7 +50,7 @@ std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
     result.parent = pathFromRoot[pathFromRoot.size() - 2];
     result.removedSize = tree.node(result.removed).size();
     const FolderNode& parent = tree.node(result.parent);
-    const std::uint32_t last = parent.firstChild + parent.childCount - 1;
+    const std::uint32_t last = parent.firstChild + tree.childCount(parent) - 1;
     if (result.removed != last)
         result.moved = TreeRemoval::Move{last, result.removed};
 
@@ -62,6 +61,7 @@ std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
 
     FolderTreeBuilder builder;
     builder.keepIdentityOf(tree);
+    builder.setCountsDiskUsage(tree.countsDiskUsage()); // copied figures keep their meaning
     // Appended in batches: the builder's per-call work then costs little per node.
     std::vector<FolderNode> batch;
     batch.reserve(kBatch);
@@ -74,7 +74,8 @@ std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
         if (above[index])
             node.setSize(node.size() - result.removedSize);
         if (index == result.parent)
-            --node.childCount;
+            builder.setChildren(node, node.firstChild, tree.childCount(tree.node(index)) - 1,
+                                node.size());
         if (index != root)
             batch.push_back(node);
         if (batch.size() == kBatch || index == root) {

@@ -429,7 +429,7 @@ FolderNode FolderWalk::seal(Frame& frame)
 {
     const std::size_t count = frame.children.size();
     const std::uint32_t first = m_builder.appendBlock(frame.children.data(), count);
-    FolderTreeBuilder::setChildren(frame.node, first, std::uint32_t(count), frame.total);
+    m_builder.setChildren(frame.node, first, std::uint32_t(count), frame.total);
     return frame.node;
 }
 

@@ -16,7 +16,7 @@ std::vector<std::uint32_t> parentsOf(const FolderTree& tree)
     std::vector<std::uint32_t> parents(tree.nodeCount(), kNoParent);
     for (std::uint32_t i = 0; i < tree.nodeCount(); ++i) {
         const FolderNode& node = tree.node(i);
-        for (std::uint32_t c = 0; c < node.childCount; ++c)
+        for (std::uint32_t c = 0, count = tree.childCount(node); c < count; ++c)
             parents[node.firstChild + c] = i;
     }
     return parents;

@@ -61,7 +61,7 @@ bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
     std::vector<Level> stack{{&root, 0}};
     while (!stack.empty()) {
         Level& level = stack.back();
-        if (level.nextRow == level.node->childCount) {
+        if (level.nextRow == tree.childCount(*level.node)) {
             put(']');
             stack.pop_back();
             continue;

@@ -65,8 +65,7 @@ bool ScanTreeBuilder::endFolder()
 {
     Frame& frame = m_frames[m_depth];
     const std::uint32_t first = m_builder.appendBlock(frame.children.data(), frame.children.size());
-    FolderTreeBuilder::setChildren(frame.node, first, std::uint32_t(frame.children.size()),
-                                   frame.total);
+    m_builder.setChildren(frame.node, first, std::uint32_t(frame.children.size()), frame.total);
     Frame& parent = m_frames[--m_depth];
     parent.children.push_back(frame.node);
     parent.total = saturatingAdd(parent.total, frame.node.size());
@@ -80,7 +79,7 @@ std::shared_ptr<const FolderTree> ScanTreeBuilder::finish(const std::string& sev
         return m_builder.finish(roots.children.front());
     FolderNode top = m_builder.makeNode(severalName, true);
     const std::uint32_t first = m_builder.appendBlock(roots.children.data(), roots.children.size());
-    FolderTreeBuilder::setChildren(top, first, std::uint32_t(roots.children.size()), roots.total);
+    m_builder.setChildren(top, first, std::uint32_t(roots.children.size()), roots.total);
     return m_builder.finish(top);
 }
 

@@ -9,8 +9,8 @@ namespace {
 void byName(const FolderTree& tree, std::uint32_t folder, std::vector<std::uint32_t>& order)
 {
     const FolderNode& node = tree.node(folder);
-    order.resize(node.childCount);
-    for (std::uint32_t i = 0; i < node.childCount; ++i)
+    order.resize(tree.childCount(node));
+    for (std::uint32_t i = 0; i < order.size(); ++i)
         order[i] = node.firstChild + i;
     std::stable_sort(order.begin(), order.end(), [&tree](std::uint32_t a, std::uint32_t b) {
         return tree.name(tree.node(a)) < tree.name(tree.node(b));

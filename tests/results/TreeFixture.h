@@ -44,7 +44,7 @@ inline FolderNode buildFixtureNode(FolderTreeBuilder& builder, const FixtureEntr
         total += children.back().size();
     }
     const std::uint32_t first = builder.appendBlock(children.data(), children.size());
-    FolderTreeBuilder::setChildren(node, first, std::uint32_t(children.size()), total);
+    builder.setChildren(node, first, std::uint32_t(children.size()), total);
     return node;
 }
 

@@ -104,7 +104,7 @@ private:
         const FolderNode& node = tree.node(top);
         if (!node.isFolder())
             return false;
-        for (std::uint32_t i = 0; i < node.childCount; ++i)
+        for (std::uint32_t i = 0, count = tree.childCount(node); i < count; ++i)
             if (node.firstChild + i == index || isBelow(tree, node.firstChild + i, index))
                 return true;
         return false;

@@ -21,7 +21,7 @@ std::shared_ptr<const FolderTree> treeOf(const Entries& entries)
     }
     const std::uint32_t first = builder.appendBlock(nodes.data(), nodes.size());
     FolderNode root = builder.makeNode("root", true);
-    FolderTreeBuilder::setChildren(root, first, std::uint32_t(nodes.size()), total);
+    builder.setChildren(root, first, std::uint32_t(nodes.size()), total);
     return builder.finish(root);
 }
 

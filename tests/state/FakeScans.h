@@ -100,7 +100,7 @@ public:
         file.setSize(size);
         const std::uint32_t first = builder.appendBlock(&file, 1);
         FolderNode root = builder.makeNode(name, true);
-        FolderTreeBuilder::setChildren(root, first, 1, size);
+        builder.setChildren(root, first, 1, size);
         return builder.finish(root);
     }
 
