@@ -310,7 +310,14 @@ void FolderPrefetcher::finish(Task* task)
         return;
     }
     task->state = Task::State::done;
-    ++m_readyFolders[task->byWalk ? 1 : 0];
+    const int runner = task->byWalk ? 1 : 0;
+    ++m_readyFolders[runner];
+    // Far ahead of the walk a folder keeps no descriptor (the walk opens it again), so a
+    // long run of ready folders, as down a deep chain, costs no more descriptors.
+    if (task->listed.fd >= 0 && m_readyOpen[runner] >= kReadyDescriptors)
+        ::close(std::exchange(task->listed.fd, -1));
+    else if (task->listed.fd >= 0)
+        ++m_readyOpen[runner];
     m_readyEntries += task->listed.entries.size();
     if (readyReach(0, 1))
         m_resting = true;
@@ -377,6 +384,8 @@ bool FolderPrefetcher::readyReach(int runner, std::size_t divisor) const
 void FolderPrefetcher::readyTaken(const Task& task)
 {
     --m_readyFolders[task.byWalk ? 1 : 0];
+    if (task.listed.fd >= 0)
+        --m_readyOpen[task.byWalk ? 1 : 0];
     m_readyEntries -= task.listed.entries.size();
     if (m_resting && !readyReach(0, 2)) {
         m_resting = false;

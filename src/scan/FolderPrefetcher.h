@@ -33,8 +33,10 @@
 // opens it and takes its figures from the open descriptor, so each folder costs one stat.
 //
 // Bounds: finished tasks the walk has not taken hold at most kReadyEntries entries in all,
-// and at most kReadyFolders descriptors for each kind of runner (the workers, the walk
-// running folders ahead while it waits). Once a bound is reached, workers rest until the
+// and there are at most kReadyFolders of them for each kind of runner (the workers, the
+// walk running folders ahead while it waits), of which at most kReadyDescriptors keep
+// their folder open; the walk opens the others again by name (and checks that it is still
+// the folder listed). Once a bound is reached, workers rest until the
 // walk has taken half (fewer wake-ups), and the walk sleeps rather than run more. With the
 // folders counted apart, those the walk ran far ahead (a later chain of folders, while a
 // worker lists the next folder of the current chain) cannot hold back what it needs next.
@@ -49,7 +51,8 @@ class FolderPrefetcher
 {
 public:
     struct Task;
-    static constexpr std::size_t kReadyFolders = 64;
+    static constexpr std::size_t kReadyFolders = 1024;
+    static constexpr std::size_t kReadyDescriptors = 64;
     static constexpr std::size_t kReadyEntries = 1 << 14;
     static constexpr std::size_t kOpenBases = 16;
 
@@ -120,6 +123,7 @@ private:
     Task* m_head = nullptr; // queued and running tasks, in walk order
     std::size_t m_queued = 0;
     std::size_t m_readyFolders[2] = {}; // finished, not taken: [0] by workers, [1] by the walk
+    std::size_t m_readyOpen[2] = {};    // those of them that keep their descriptor
     std::size_t m_readyEntries = 0;     // their entries
     bool m_resting = false;             // the workers' bounds were reached; they wait for half
     bool m_stopping = false;

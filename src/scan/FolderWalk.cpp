@@ -307,7 +307,7 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, const Examine
     if (isExcluded(m_path))
         return;
     Ready ready;
-    const bool isReady = takeReady(examined, ready);
+    const bool isReady = takeReady(entry, examined, ready);
     const int fd = isReady ? ready.listed.fd : openSubfolder(entry);
     if (fd < 0)
         return;
@@ -342,7 +342,8 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, const Examine
 }
 
 // A subfolder a worker has listed already, if it is still the entry that was examined.
-bool FolderWalk::takeReady(const ExaminedEntry& examined, Ready& ready)
+bool FolderWalk::takeReady(const DirectoryListing::Entry& entry, const ExaminedEntry& examined,
+                           Ready& ready)
 {
     Frame& parent = m_frames[m_depth];
     if (!m_prefetch || examined.viaLink ||
@@ -350,9 +351,20 @@ bool FolderWalk::takeReady(const ExaminedEntry& examined, Ready& ready)
         return false;
     // An entry the listing marked as a folder was not stat'ed ahead: the folder the worker
     // opened by its name is the one entered.
-    if (!examined.measured || ready.listed.self.sameObject(examined.status))
+    bool same = !examined.measured || ready.listed.self.sameObject(examined.status);
+    if (same && ready.listed.fd < 0) {
+        // Listed far ahead, its descriptor not kept: open it again, if it is still the one.
+        ready.listed.fd = ::openat(parent.fd, entry.name.data(), kOpenFlags);
+        struct stat opened
+        {
+        };
+        same = ready.listed.fd >= 0 && ::fstat(ready.listed.fd, &opened) == 0 &&
+               ready.listed.self.sameObject(EntryStatus::of(opened));
+    }
+    if (same)
         return true;
-    ::close(ready.listed.fd);
+    if (ready.listed.fd >= 0)
+        ::close(ready.listed.fd);
     m_prefetch->release(std::exchange(ready.task, nullptr));
     ready.listed = {};
     return false;

@@ -74,7 +74,8 @@ private:
     [[nodiscard]] int list(Frame& frame, int fd);
     [[nodiscard]] std::string relativePath() const;
     void releaseTask(Frame& frame);
-    [[nodiscard]] bool takeReady(const ExaminedEntry& examined, Ready& ready);
+    [[nodiscard]] bool takeReady(const DirectoryListing::Entry& entry,
+                                 const ExaminedEntry& examined, Ready& ready);
     void addFile(Frame& frame, std::string_view name, const EntryStatus& status);
     [[nodiscard]] static EntryFigures figuresOf(const EntryStatus& status);
     [[nodiscard]] bool matchesExcludePattern(std::string_view name) const;

@@ -356,7 +356,7 @@ void TestFolderScanner::deepChainKeepsDescriptorsBounded()
     // kept open for opening their subfolders, and one per worker.
     const int ahead =
         g_threads > 1
-            ? int(2 * FolderPrefetcher::kReadyFolders + FolderPrefetcher::kOpenBases + g_threads) +
+            ? int(2 * FolderPrefetcher::kReadyDescriptors + FolderPrefetcher::kOpenBases + g_threads) +
                   1
             : 0;
     QVERIFY2(observer.maximum <= before + int(FolderWalk::kOpenFolders) + ahead + 4,
