@@ -56,10 +56,15 @@ void DirectoryListing::append(const char* records, std::size_t length)
 
 DirectoryListing::Entry DirectoryListing::next()
 {
-    const char* record = m_bytes.data() + m_position;
+    return entryAt(m_position);
+}
+
+DirectoryListing::Entry DirectoryListing::entryAt(std::size_t& position) const
+{
+    const char* record = m_bytes.data() + position;
     const std::size_t nameLength =
         std::size_t(std::uint8_t(record[1])) | (std::size_t(std::uint8_t(record[2])) << 8);
-    m_position += 3 + nameLength + 1;
+    position += 3 + nameLength + 1;
     return {std::string_view(record + 3, nameLength), static_cast<unsigned char>(record[0])};
 }
 

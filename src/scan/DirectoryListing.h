@@ -10,7 +10,8 @@
 // kept in listing order as compact records: the walk can then close the folder's
 // descriptor while it is deep below it, and reopen it later without losing its place.
 // Record layout: d_type (1 byte), name length (2 bytes), name bytes, NUL.
-// Not thread-safe; one listing belongs to one walk.
+// Not thread-safe, except that entryAt() may run on several threads at once while nothing
+// changes the listing.
 class DirectoryListing
 {
 public:
@@ -32,6 +33,9 @@ public:
 
     // Starts next() at the first entry again.
     void rewind() { m_position = 0; }
+    // Where next() reads now; the entry at `position`, which moves on to the next one.
+    [[nodiscard]] std::size_t position() const { return m_position; }
+    [[nodiscard]] Entry entryAt(std::size_t& position) const;
 
     // Empties the listing and gives back its memory when a big folder made it large.
     void clear();

@@ -36,6 +36,24 @@ struct FolderPrefetcher::Base
     std::atomic<std::size_t>* count;
 };
 
+// A big folder's entries, cut into slices of kSliceEntries that any thread may examine:
+// its lister, idle workers, and the walk while it waits for that folder. A thread takes a
+// slice by counting `next` on, and owns that slice's entries alone; the lister waits for
+// the helpers (registered under m_mutex) to leave before it goes on.
+struct FolderPrefetcher::Slices
+{
+    int fd = -1;
+    const DirectoryListing* listing = nullptr;
+    std::vector<ExaminedEntry>* entries = nullptr;
+    std::vector<std::size_t> starts; // listing position of each slice's first entry
+    bool cancellable = false;
+    std::atomic<std::uint32_t> next{0};
+    std::atomic<bool> cancelled{false};
+    std::size_t helpers = 0; // under m_mutex
+
+    [[nodiscard]] bool open() const { return next.load(std::memory_order_relaxed) < starts.size(); }
+};
+
 struct FolderPrefetcher::Task
 {
     enum class State
@@ -59,6 +77,7 @@ struct FolderPrefetcher::Task
     Listed listed;
     int error = 0;
     std::vector<Task*> children; // subfolders in listing order; null once taken
+    Slices* slices = nullptr;    // while its entries are examined in slices (under m_mutex)
     std::size_t nextChild = 0;
     bool byWalk = false; // run by the walk while it waited for another task
     // Links in the queue (walk order) while queued or running.
@@ -135,7 +154,9 @@ bool FolderPrefetcher::take(Task* parent, std::uint32_t index, Listed& out, Task
     if (found->state == Task::State::queued)
         run(found, m_walkScratch, lock);
     while (found->state == Task::State::running) {
-        if (Task* next = readyReach(1, 1) ? nullptr : firstQueued()) {
+        if (found->slices && found->slices->open())
+            helpSlices(*found->slices, lock);
+        else if (Task* next = readyReach(1, 1) ? nullptr : firstQueued()) {
             next->byWalk = true;
             run(next, m_walkScratch, lock);
         } else
@@ -185,10 +206,15 @@ void FolderPrefetcher::work()
     std::vector<char> scratch(kScratchBytes);
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_workReady.wait(lock, [this] { return m_stopping || (m_queued > 0 && !m_resting); });
+        // Helping with a big folder holds nothing more ahead, so it goes on while resting.
+        m_workReady.wait(
+            lock, [this] { return m_stopping || (m_queued > 0 && !m_resting) || openSlices(); });
         if (m_stopping)
             return;
-        run(firstQueued(), scratch, lock);
+        if (Slices* slices = openSlices())
+            helpSlices(*slices, lock);
+        else
+            run(firstQueued(), scratch, lock);
     }
 }
 
@@ -217,23 +243,95 @@ int FolderPrefetcher::list(int fd, Task& task, std::vector<char>& scratch, bool 
     DirectoryListing& listing = task.listed.listing;
     if (const int error = listing.read(fd, scratch); error != 0)
         return error;
-    task.listed.entries.reserve(listing.size());
+    if (const int error = examineEntries(fd, task, cancellable); error != 0)
+        return error;
     std::vector<std::uint32_t> candidates;
-    std::int8_t searchable = -1;
     for (std::uint32_t index = 0; !listing.atEnd(); ++index) {
-        if (cancellable && stopping())
-            return ECANCELED;
         const DirectoryListing::Entry entry = listing.next();
-        // A listed folder is measured by its own task, through the descriptor it opens.
-        const ExaminedEntry examined = examineEntry(fd, searchable, entry.name, entry.type,
-                                                    m_options.followLinks, entry.type != DT_DIR);
-        task.listed.entries.push_back(examined);
-        if (isCandidate(examined, entry.name))
+        if (isCandidate(task.listed.entries[index], entry.name))
             candidates.push_back(index);
     }
     listing.rewind();
     makeChildren(fd, task, candidates);
     return 0;
+}
+
+// Without the mutex. Examines every entry of `task`'s listing; a big folder is shared out
+// in slices (see Slices). Returns ECANCELED when `cancellable` and the walk stopped.
+int FolderPrefetcher::examineEntries(int fd, Task& task, bool cancellable)
+{
+    DirectoryListing& listing = task.listed.listing;
+    task.listed.entries.resize(listing.size());
+    Slices slices;
+    slices.fd = fd;
+    slices.listing = &listing;
+    slices.entries = &task.listed.entries;
+    slices.cancellable = cancellable;
+    for (std::size_t index = 0; !listing.atEnd(); ++index) {
+        if (index % kSliceEntries == 0)
+            slices.starts.push_back(listing.position());
+        (void)listing.next();
+    }
+    listing.rewind();
+    const bool shared = slices.starts.size() > 1 && !m_workers.empty();
+    if (shared) {
+        std::lock_guard lock(m_mutex);
+        task.slices = &slices;
+        m_slicing.push_back(&slices);
+    }
+    if (shared)
+        m_workReady.notify_all();
+    for (std::uint32_t slice = 0;
+         (slice = slices.next.fetch_add(1, std::memory_order_relaxed)) < slices.starts.size();)
+        examineSlice(slices, slice);
+    if (shared) {
+        std::unique_lock lock(m_mutex);
+        m_taskDone.wait(lock, [&slices] { return slices.helpers == 0; });
+        task.slices = nullptr;
+        std::erase(m_slicing, &slices);
+    }
+    return slices.cancelled.load(std::memory_order_relaxed) ? ECANCELED : 0;
+}
+
+// Any thread, without the mutex: the slice's entries are this thread's alone.
+void FolderPrefetcher::examineSlice(Slices& slices, std::uint32_t slice)
+{
+    std::size_t position = slices.starts[slice];
+    const std::size_t first = std::size_t(slice) * kSliceEntries;
+    const std::size_t end = std::min(first + kSliceEntries, slices.entries->size());
+    std::int8_t searchable = -1;
+    for (std::size_t index = first; index < end; ++index) {
+        if (slices.cancellable && stopping()) {
+            slices.cancelled.store(true, std::memory_order_relaxed);
+            return;
+        }
+        const DirectoryListing::Entry entry = slices.listing->entryAt(position);
+        // A listed folder is measured by its own task, through the descriptor it opens.
+        (*slices.entries)[index] = examineEntry(slices.fd, searchable, entry.name, entry.type,
+                                                m_options.followLinks, entry.type != DT_DIR);
+    }
+}
+
+// Under m_mutex, released while this thread examines slices.
+void FolderPrefetcher::helpSlices(Slices& slices, std::unique_lock<std::mutex>& lock)
+{
+    ++slices.helpers;
+    lock.unlock();
+    for (std::uint32_t slice = 0;
+         (slice = slices.next.fetch_add(1, std::memory_order_relaxed)) < slices.starts.size();)
+        examineSlice(slices, slice);
+    lock.lock();
+    if (--slices.helpers == 0)
+        m_taskDone.notify_all();
+}
+
+FolderPrefetcher::Slices* FolderPrefetcher::openSlices() const
+{
+    for (Slices* slices : m_slicing) {
+        if (slices->open())
+            return slices;
+    }
+    return nullptr;
 }
 
 bool FolderPrefetcher::isCandidate(const ExaminedEntry& examined, std::string_view name) const

@@ -55,6 +55,7 @@ public:
     static constexpr std::size_t kReadyDescriptors = 64;
     static constexpr std::size_t kReadyEntries = 1 << 14;
     static constexpr std::size_t kOpenBases = 16;
+    static constexpr std::size_t kSliceEntries = 512;
 
     // A folder, listed and examined. Entries the listing marks as folders are not measured
     // (`measured` false); their figures come from the subfolder's own task.
@@ -88,12 +89,17 @@ public:
 
 private:
     struct Base;
+    struct Slices;
 
     void work();
     void run(Task* task, std::vector<char>& scratch, std::unique_lock<std::mutex>& lock);
     [[nodiscard]] bool stopping() const;
     void process(Task& task, std::vector<char>& scratch);
     [[nodiscard]] int list(int fd, Task& task, std::vector<char>& scratch, bool cancellable);
+    [[nodiscard]] int examineEntries(int fd, Task& task, bool cancellable);
+    void examineSlice(Slices& slices, std::uint32_t slice);
+    void helpSlices(Slices& slices, std::unique_lock<std::mutex>& lock); // under m_mutex
+    [[nodiscard]] Slices* openSlices() const;                            // under m_mutex
     [[nodiscard]] bool isCandidate(const ExaminedEntry& examined, std::string_view name) const;
     void makeChildren(int fd, Task& task, const std::vector<std::uint32_t>& candidates);
     [[nodiscard]] std::shared_ptr<const Base> openBase(int fd);
@@ -127,6 +133,7 @@ private:
     std::size_t m_readyEntries = 0;     // their entries
     bool m_resting = false;             // the workers' bounds were reached; they wait for half
     bool m_stopping = false;
+    std::vector<Slices*> m_slicing;  // big folders being examined in slices
     std::unordered_set<Task*> m_all; // every task not yet deleted, for the destructor
     std::vector<std::thread> m_workers;
 };

@@ -42,6 +42,21 @@ void build(const FixtureTree& fixture)
         if (i % 40 == 0)
             fixture.link("..", paths[i] + "/up");
     }
+    // Folders big enough to be examined in slices, with subfolders and links among the files.
+    for (int w = 0; w < 2; ++w) {
+        const std::string wide = "wide" + std::to_string(w);
+        fixture.folder(wide);
+        for (int e = 0; e < 1200; ++e) {
+            const std::string name = wide + "/e" + std::to_string(e);
+            if (e % 97 == 0) {
+                fixture.folder(name);
+                fixture.file(name + "/inner", e);
+            } else if (e % 131 == 0)
+                fixture.link("../f0", name);
+            else
+                fixture.file(name, e * 13 % 7000);
+        }
+    }
     for (int i = 0; i < 12; ++i) {
         const std::string maze = "maze" + std::to_string(i);
         fixture.folder(maze);
