@@ -8,6 +8,8 @@
 // -e: submission ring size = largest batch (default 256); -w: io-wq worker cap (bounded
 // and unbounded, default: the kernel's); -d: single issuer + deferred task work.
 // Recursive, one descriptor per level; for benchmark trees only. Raw syscalls, no liburing.
+#include "FolderNames.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -134,20 +136,9 @@ void statBatch(Ring& ring, int folder, const std::vector<const char*>& names, st
 // Reads every name of `folder` into `pool` (NUL-separated) and points `names` at them.
 void listFolder(int folder, std::string& pool, std::vector<const char*>& names)
 {
-    std::vector<char> buffer(32 * 1024);
-    for (;;) {
-        const ssize_t length = ::getdents64(folder, buffer.data(), buffer.size());
-        if (length <= 0)
-            break;
-        for (ssize_t offset = 0; offset < length;) {
-            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.data() + offset);
-            offset += entry->d_reclen;
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
-                continue;
-            pool.append(name, std::strlen(name) + 1);
-        }
-    }
+    forEachName(folder, [&pool](const char* name, unsigned char) {
+        pool.append(name, std::strlen(name) + 1);
+    });
     for (std::size_t at = 0; at < pool.size(); at += std::strlen(pool.data() + at) + 1)
         names.push_back(pool.data() + at);
 }
