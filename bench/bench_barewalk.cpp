@@ -2,6 +2,8 @@
 // For reference: a plain recursive getdents64 + fstatat walk that keeps nothing and
 // prints the entry count and the apparent size. Recursive, one descriptor per level; for
 // benchmark trees only.
+#include "FolderNames.h"
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -18,31 +19,20 @@ std::int64_t g_bytes = 0;
 
 void walk(int fd)
 {
-    std::vector<char> buffer(32 * 1024); // on the heap: the recursion goes deep
-    for (;;) {
-        const ssize_t length = ::getdents64(fd, buffer.data(), buffer.size());
-        if (length <= 0)
-            return;
-        for (ssize_t offset = 0; offset < length;) {
-            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.data() + offset);
-            offset += entry->d_reclen;
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
-                continue;
-            ++g_entries;
-            if (entry->d_type == DT_DIR) {
-                const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                if (child >= 0) {
-                    walk(child);
-                    ::close(child);
-                }
-                continue;
+    forEachName(fd, [fd](const char* name, unsigned char type) {
+        ++g_entries;
+        if (type == DT_DIR) {
+            const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (child >= 0) {
+                walk(child);
+                ::close(child);
             }
-            struct stat status;
-            if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) == 0)
-                g_bytes += status.st_size;
+            return;
         }
-    }
+        struct stat status;
+        if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+            g_bytes += status.st_size;
+    });
 }
 
 } // namespace
