@@ -354,11 +354,10 @@ void TestFolderScanner::deepChainKeepsDescriptorsBounded()
     QCOMPARE(tree->nodeCount(), std::size_t(2 * kLevels + 1));
     // The walk's own descent path, and in a parallel walk the folders listed ahead, those
     // kept open for opening their subfolders, and one per worker.
-    const int ahead =
-        g_threads > 1
-            ? int(2 * FolderPrefetcher::kReadyDescriptors + FolderPrefetcher::kOpenBases + g_threads) +
-                  1
-            : 0;
+    const int ahead = g_threads > 1 ? int(2 * FolderPrefetcher::kReadyDescriptors +
+                                          FolderPrefetcher::kOpenBases + g_threads) +
+                                          1
+                                    : 0;
     QVERIFY2(observer.maximum <= before + int(FolderWalk::kOpenFolders) + ahead + 4,
              qPrintable(QString::number(observer.maximum)));
     QCOMPARE(openDescriptors(), before);
