@@ -152,8 +152,7 @@ bool MapWindow::showsResult() const
 void MapWindow::followResult()
 {
     const ScanController::Result& result = m_source.scans.folder();
-    m_state->setResult(result,
-                       QFile::encodeName(m_source.appData.selectedDirectory().toLocalFile()));
+    m_state->setResult(result, QByteArray::fromStdString(m_source.scans.folderPath()));
     m_pages->setCurrentIndex(result ? 1 : 0);
 }
 

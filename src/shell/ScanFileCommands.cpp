@@ -119,7 +119,7 @@ bool ScanFileCommands::openFiles(const QStringList& files)
     m_opened = scan.tree;
     m_openedRoot = scan.rootPath();
     m_resultTime = *std::max_element(scan.timestamps.begin(), scan.timestamps.end());
-    m_scans.setFolder(scan.tree);
+    m_scans.setFolder(scan.tree, m_openedRoot);
     m_appData.setSelectedDirectory(fileUrlFromPath(m_openedRoot));
     m_appData.setSelectedDirectorySize(scan.tree->root().size());
     QStringList names;
@@ -201,5 +201,5 @@ void ScanFileCommands::setTitle(const QString& title)
 
 std::string ScanFileCommands::rootPath() const
 {
-    return m_opened ? m_openedRoot : pathFromFileUrl(m_appData.selectedDirectory());
+    return m_opened ? m_openedRoot : m_scans.folderPath();
 }

@@ -114,6 +114,12 @@ void ScanController::setFolder(Result folder)
     emit folderChanged();
 }
 
+void ScanController::setFolder(Result folder, std::string path)
+{
+    m_folderPath = std::move(path);
+    setFolder(std::move(folder));
+}
+
 void ScanController::startScan(const QUrl& folder)
 {
     ScanJobLink& link = *m_link;
@@ -127,6 +133,7 @@ void ScanController::startScan(const QUrl& folder)
     m_progress = std::make_shared<ScanProgress>();
     m_published = {};
     m_sampler->start();
+    m_latestPath = pathFromFileUrl(folder);
     emit scanStarted();
     const ScanOptions options = m_options ? m_options() : ScanOptions{};
     if (!BackgroundWork::run(Job{m_link, m_scan, options, m_stop, m_progress, generation,
@@ -193,7 +200,7 @@ void ScanController::complete(quint64 generation, Result result)
     m_appData.flushBackgroundNotifications();
     printLine("async start");
     if (latest) {
-        setFolder(std::move(result));
+        setFolder(std::move(result), m_latestPath);
         m_appData.setSelectedDirectorySize(m_folder ? m_folder->root().size() : 0);
         m_appData.setScanInProgress(false);
     }

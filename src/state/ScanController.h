@@ -62,7 +62,14 @@ public:
 
     // The result slot: nullptr while there is no result.
     [[nodiscard]] const Result& folder() const { return m_folder; }
+    // The path (raw bytes) the result in the slot was scanned at. AppData's selected
+    // folder is shared by every window and may name another folder by the time a scan
+    // ends, so what acts on entries takes their paths from here.
+    [[nodiscard]] const std::string& folderPath() const { return m_folderPath; }
+    // A result of the same folder (an edit of the one there, or none).
     void setFolder(Result folder);
+    // A result scanned at `path`.
+    void setFolder(Result folder, std::string path);
 
     void startScan(const QUrl& folder);
     void beginScan();    // startScan(selectedDirectory)
@@ -97,5 +104,7 @@ private:
     ScanProgress::Sample m_published;          // what publishProgress last wrote
     QTimer* m_sampler;                         // child
     Result m_folder;
+    std::string m_folderPath;
+    std::string m_latestPath;            // the latest job's folder
     std::shared_ptr<ScanJobLink> m_link; // shared with the running jobs
 };

@@ -7,6 +7,7 @@
 #include "ScanController.h"
 #include "TreeFixture.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QStringList>
 #include <QUrl>
@@ -17,7 +18,8 @@
 struct MapFixture
 {
     AppData appData;
-    ScanController scans{appData, [](std::string_view, ScanObserver&) { return nullptr; }};
+    std::shared_ptr<const FolderTree> scanResult; // what a scan the test starts finds
+    ScanController scans{appData, [this](std::string_view, ScanObserver&) { return scanResult; }};
     QStringList reports;
     QList<QUrl> opened;
     QList<QUrl> shown;
@@ -45,7 +47,7 @@ struct MapFixture
     void show(const std::shared_ptr<const FolderTree>& tree, const QString& rootPath)
     {
         appData.setSelectedDirectory(QUrl::fromLocalFile(rootPath));
-        scans.setFolder(tree);
+        scans.setFolder(tree, QFile::encodeName(rootPath).toStdString());
     }
 };
 

@@ -59,6 +59,19 @@ private slots:
         QVERIFY(!map.window->showsResult());
     }
 
+    void keepsThePathTheResultWasScannedAt()
+    {
+        // The selected folder is shared by every window: another may pick another folder
+        // while this one's scan runs.
+        MapFixture map;
+        map.scanResult = buildFixtureTree(home());
+        map.scans.startScan(QUrl::fromLocalFile(QStringLiteral("/home/alex")));
+        map.appData.setSelectedDirectory(QUrl::fromLocalFile(QStringLiteral("/srv/other")));
+        QTRY_VERIFY(map.window->showsResult());
+        const std::uint32_t flac = nodeAt(*map.scans.folder(), {"Music", "a.flac"});
+        QCOMPARE(map.window->state().pathOf(flac), QByteArray("/home/alex/Music/a.flac"));
+    }
+
     void zoomsAndGoesUpWithKeys()
     {
         MapFixture map;
