@@ -275,15 +275,14 @@ int FolderPrefetcher::examineEntries(int fd, Task& task, bool cancellable)
     listing.rewind();
     const bool shared = slices.starts.size() > 1 && !m_workers.empty();
     if (shared) {
-        std::lock_guard lock(m_mutex);
-        task.slices = &slices;
-        m_slicing.push_back(&slices);
-    }
-    if (shared)
+        {
+            std::lock_guard lock(m_mutex);
+            task.slices = &slices;
+            m_slicing.push_back(&slices);
+        }
         m_workReady.notify_all();
-    for (std::uint32_t slice = 0;
-         (slice = slices.next.fetch_add(1, std::memory_order_relaxed)) < slices.starts.size();)
-        examineSlice(slices, slice);
+    }
+    examineOpenSlices(slices);
     if (shared) {
         std::unique_lock lock(m_mutex);
         m_taskDone.wait(lock, [&slices] { return slices.helpers == 0; });
@@ -291,6 +290,14 @@ int FolderPrefetcher::examineEntries(int fd, Task& task, bool cancellable)
         std::erase(m_slicing, &slices);
     }
     return slices.cancelled.load(std::memory_order_relaxed) ? ECANCELED : 0;
+}
+
+// Any thread, without the mutex: takes and examines slices until none is left.
+void FolderPrefetcher::examineOpenSlices(Slices& slices)
+{
+    for (std::uint32_t slice = 0;
+         (slice = slices.next.fetch_add(1, std::memory_order_relaxed)) < slices.starts.size();)
+        examineSlice(slices, slice);
 }
 
 // Any thread, without the mutex: the slice's entries are this thread's alone.
@@ -317,9 +324,7 @@ void FolderPrefetcher::helpSlices(Slices& slices, std::unique_lock<std::mutex>& 
 {
     ++slices.helpers;
     lock.unlock();
-    for (std::uint32_t slice = 0;
-         (slice = slices.next.fetch_add(1, std::memory_order_relaxed)) < slices.starts.size();)
-        examineSlice(slices, slice);
+    examineOpenSlices(slices);
     lock.lock();
     if (--slices.helpers == 0)
         m_taskDone.notify_all();

@@ -97,6 +97,7 @@ private:
     void process(Task& task, std::vector<char>& scratch);
     [[nodiscard]] int list(int fd, Task& task, std::vector<char>& scratch, bool cancellable);
     [[nodiscard]] int examineEntries(int fd, Task& task, bool cancellable);
+    void examineOpenSlices(Slices& slices);
     void examineSlice(Slices& slices, std::uint32_t slice);
     void helpSlices(Slices& slices, std::unique_lock<std::mutex>& lock); // under m_mutex
     [[nodiscard]] Slices* openSlices() const;                            // under m_mutex

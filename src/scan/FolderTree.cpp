@@ -16,6 +16,9 @@ std::uint64_t mix(std::uint64_t z)
     return z ^ (z >> 31);
 }
 
+// A folder's extras start with its child count.
+constexpr std::size_t kChildCountBytes = sizeof(std::uint32_t);
+
 // Name lengths (and a folder's own figures) are stored as LEB128: one byte below 128, which
 // nearly every name length is.
 std::size_t putLength(char* out, std::size_t length)
@@ -98,24 +101,23 @@ std::vector<FolderItem> FolderItem::children() const
     return list;
 }
 
-const char* FolderTree::record(const FolderNode& node) const
+char* FolderTree::recordAt(std::uint64_t offset) const
 {
-    const std::uint64_t offset = node.nameOffset();
     return m_names[offset / kNameChunkBytes].get() + offset % kNameChunkBytes;
 }
 
 std::string_view FolderTree::name(const FolderNode& node) const
 {
-    const char* stored = record(node);
+    const char* stored = recordAt(node.nameOffset());
     std::size_t length = 0;
     const std::size_t prefix = getLength(stored, length);
     return {stored + prefix, length};
 }
 
-const char* FolderTree::extras(const FolderNode& node) const
+char* FolderTree::extras(const FolderNode& node) const
 {
     const std::string_view named = name(node);
-    return named.data() + named.size();
+    return const_cast<char*>(named.data()) + named.size();
 }
 
 std::uint32_t FolderTree::childCount(const FolderNode& node) const
@@ -148,8 +150,8 @@ std::size_t FolderTree::extraBytes(const FolderNode& node) const
     if (!node.isFolder())
         return (flags & FolderNode::kHardLinked ? kHardLinkBytes : 0) +
                (flags & FolderNode::kOtherInExtras ? sizeof(std::int64_t) : 0);
-    const char* at = extras(node) + sizeof(std::uint32_t);
-    return sizeof(std::uint32_t) + ownFiguresBytes(at, flags) +
+    const char* at = extras(node) + kChildCountBytes;
+    return kChildCountBytes + ownFiguresBytes(at, flags) +
            (flags & FolderNode::kOtherDevice ? sizeof(std::uint64_t) : 0);
 }
 
@@ -161,7 +163,7 @@ EntryFigures FolderTree::ownFigures(const FolderNode& node) const
         if (flags & FolderNode::kOwnFigures) {
             std::size_t apparent = 0;
             std::size_t disk = 0;
-            const char* at = extras(node) + sizeof(std::uint32_t);
+            const char* at = extras(node) + kChildCountBytes;
             getLength(at + getLength(at, apparent), disk);
             figures = {std::int64_t(apparent), std::int64_t(disk)};
         }
@@ -194,7 +196,7 @@ std::optional<std::uint64_t> FolderTree::otherDevice(const FolderNode& node) con
 {
     if (!node.isFolder() || !(node.flags() & FolderNode::kOtherDevice))
         return std::nullopt;
-    const char* at = extras(node) + sizeof(std::uint32_t);
+    const char* at = extras(node) + kChildCountBytes;
     at += ownFiguresBytes(at, node.flags());
     std::uint64_t device = 0;
     std::memcpy(&device, at, sizeof device);
@@ -219,7 +221,7 @@ FolderTreeBuilder::FolderTreeBuilder() : m_tree(new FolderTree)
 
 FolderNode FolderTreeBuilder::makeNode(std::string_view name, bool isFolder)
 {
-    static constexpr char kNoChildren[sizeof(std::uint32_t)] = {};
+    static constexpr char kNoChildren[kChildCountBytes] = {};
     if (!isFolder)
         return store(name, {}, 0);
     return store(name, kNoChildren, FolderNode::kFolder);
@@ -230,8 +232,8 @@ FolderNode FolderTreeBuilder::makeFolder(std::string_view name, EntryFigures own
 {
     // The child count, set later; own figures as two LEB128 numbers: a folder's are small
     // (4096 twice is 4 bytes).
-    char extra[sizeof(std::uint32_t) + 2 * 10 + sizeof *device] = {};
-    std::size_t bytes = sizeof(std::uint32_t);
+    char extra[kChildCountBytes + 2 * 10 + sizeof *device] = {};
+    std::size_t bytes = kChildCountBytes;
     bytes += putLength(extra + bytes, std::size_t(own.apparent));
     bytes += putLength(extra + bytes, std::size_t(own.disk));
     std::uint8_t flags = FolderNode::kFolder | FolderNode::kOwnFigures;
@@ -281,16 +283,7 @@ void FolderTreeBuilder::setChildren(FolderNode& folder, std::uint32_t first, std
     folder.setSize(size);
     if (!folder.isFolder())
         return;
-    char* record = recordAt(folder.nameOffset());
-    std::size_t length = 0;
-    const std::size_t prefix = getLength(record, length);
-    std::memcpy(record + prefix + length, &count, sizeof count);
-}
-
-char* FolderTreeBuilder::recordAt(std::uint64_t offset) const
-{
-    return m_tree->m_names[offset / FolderTree::kNameChunkBytes].get() +
-           offset % FolderTree::kNameChunkBytes;
+    std::memcpy(m_tree->extras(folder), &count, sizeof count);
 }
 
 FolderNode FolderTreeBuilder::copyNode(const FolderTree& tree, const FolderNode& node)
@@ -320,7 +313,7 @@ FolderNode FolderTreeBuilder::store(std::string_view name, std::span<const char>
     auto& names = m_tree->m_names;
     while (names.size() <= chunk)
         names.emplace_back(new char[FolderTree::kNameChunkBytes]);
-    char* out = names[chunk].get() + offset % FolderTree::kNameChunkBytes;
+    char* out = m_tree->recordAt(offset);
     std::memcpy(out, prefix, prefixBytes);
     if (length != 0) // an empty view may have no storage at all
         std::memcpy(out + prefixBytes, name.data(), length);

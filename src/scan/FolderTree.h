@@ -187,10 +187,10 @@ private:
     std::array<std::uint64_t, 2> m_idKey{};
     bool m_diskUsage = false;
 
-    // Where the node's name record starts; the stored bytes after its name, and how many
-    // there are.
-    [[nodiscard]] const char* record(const FolderNode& node) const;
-    [[nodiscard]] const char* extras(const FolderNode& node) const;
+    // The name arena at `offset`; the node's stored bytes after its name, and how many
+    // there are. Writable for the builder, which fills in a folder's child count late.
+    [[nodiscard]] char* recordAt(std::uint64_t offset) const;
+    [[nodiscard]] char* extras(const FolderNode& node) const;
     [[nodiscard]] std::size_t extraBytes(const FolderNode& node) const;
 };
 
@@ -240,7 +240,6 @@ private:
     std::uint32_t appendNode(const FolderNode& node);
     [[nodiscard]] FolderNode store(std::string_view name, std::span<const char> extra,
                                    std::uint8_t flags);
-    [[nodiscard]] char* recordAt(std::uint64_t offset) const;
 
     std::unique_ptr<FolderTree> m_tree;
     std::uint64_t m_nameEnd = 0; // global offset of the next free name byte
