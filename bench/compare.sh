@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Scans the benchmark tree with dunmarrow-scan and its peers side by side in one hyperfine
 # run (warm cache), then prints wall and CPU time with ratios to `du -sbl`, and the peak
-# memory of dunmarrow-scan per entry (default thread count: twice the cores; `-t $(nproc)`
-# shows one thread per core beside it).
+# memory of dunmarrow-scan per entry (default threads: one per core steadily, more while the
+# cores idle on a cold disk; `-t $(nproc)` shows one thread per core, always, beside it).
 #   bench/compare.sh [FOLDER]     (default /tmp/dunmarrow-bench-tree; made if missing)
 # Environment: BUILD (default build/), RUNS (default 5), WARMUP (default 2), COLD=1 to drop
 # the page cache before every run (needs root; skipped otherwise).

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <time.h>
 #include <unistd.h>
 #include <utility>
 
@@ -14,6 +16,13 @@ namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 constexpr std::size_t kScratchBytes = 32 * 1024;
+
+std::int64_t processCpuNanoseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 } // namespace
 
@@ -87,9 +96,11 @@ struct FolderPrefetcher::Task
 };
 
 FolderPrefetcher::FolderPrefetcher(int rootFd, std::uint64_t rootDevice, const ScanOptions& options,
-                                   unsigned workers, const std::atomic<bool>* stop)
+                                   unsigned workers, unsigned steadyWorkers,
+                                   const std::atomic<bool>* stop)
     : m_root(std::make_shared<const Base>(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0), nullptr)),
-      m_rootDevice(rootDevice), m_options(options), m_stop(stop), m_walkScratch(kScratchBytes)
+      m_rootDevice(rootDevice), m_options(options), m_stop(stop), m_walkScratch(kScratchBytes),
+      m_governor(workers, steadyWorkers, usableCores())
 {
     for (unsigned i = 0; i < workers && m_root->fd >= 0; ++i)
         m_workers.emplace_back([this] { work(); });
@@ -103,6 +114,7 @@ FolderPrefetcher::~FolderPrefetcher()
         m_stopping = true;
     }
     m_workReady.notify_all();
+    m_spareReady.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
     for (Task* task : m_all) {
@@ -206,10 +218,28 @@ void FolderPrefetcher::work()
     std::vector<char> scratch(kScratchBytes);
     std::unique_lock lock(m_mutex);
     for (;;) {
-        // Helping with a big folder holds nothing more ahead, so it goes on while resting.
-        m_workReady.wait(
-            lock, [this] { return m_stopping || (m_queued > 0 && !m_resting) || openSlices(); });
+        // Workers beyond the allowed number wait apart, so queued work wakes only the others.
+        m_spareReady.wait(lock,
+                          [this] { return m_stopping || m_allowedWorkers < m_governor.allowed(); });
         if (m_stopping)
+            return;
+        ++m_allowedWorkers;
+        serve(scratch, lock);
+        --m_allowedWorkers;
+    }
+}
+
+// Under m_mutex: runs queued tasks and helps with big folders until this worker is no
+// longer one of those allowed, or the prefetcher stops.
+void FolderPrefetcher::serve(std::vector<char>& scratch, std::unique_lock<std::mutex>& lock)
+{
+    const auto beyond = [this] { return m_allowedWorkers > m_governor.allowed(); };
+    for (;;) {
+        // Helping with a big folder holds nothing more ahead, so it goes on while resting.
+        m_workReady.wait(lock, [&] {
+            return m_stopping || beyond() || (m_queued > 0 && !m_resting) || openSlices();
+        });
+        if (m_stopping || beyond())
             return;
         if (Slices* slices = openSlices())
             helpSlices(*slices, lock);
@@ -398,6 +428,7 @@ std::shared_ptr<const FolderPrefetcher::Base> FolderPrefetcher::openBase(int fd)
 
 void FolderPrefetcher::finish(Task* task)
 {
+    governWorkers();
     const bool dropped = task->state == Task::State::dropped;
     if (dropped || task->error != 0 || (task->mountRoot && isAncestor(*task))) {
         for (Task* child : task->children)
@@ -494,6 +525,17 @@ void FolderPrefetcher::readyTaken(const Task& task)
         m_resting = false;
         m_workReady.notify_all();
     }
+}
+
+void FolderPrefetcher::governWorkers()
+{
+    if (m_governor.fixed())
+        return;
+    const std::int64_t wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+    if (m_governor.due(wall) && m_governor.sample(wall, processCpuNanoseconds()))
+        m_spareReady.notify_one();
 }
 
 void FolderPrefetcher::drop(Task* task)

@@ -4,6 +4,7 @@
 #include "DirectoryListing.h"
 #include "EntryExamination.h"
 #include "ScanOptions.h"
+#include "WorkerGovernor.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -45,6 +46,10 @@
 // while at most kOpenBases such descriptors are open, else the nearest one that is, by a
 // path; subfolders whose path from there would be too long are listed by the walk itself.
 //
+// Workers: at most `WorkerGovernor::allowed()` of them run tasks or help with slices at
+// once; with fewer steady workers than workers, that number follows how busy the cores are
+// (see WorkerGovernor), sampled as tasks finish.
+//
 // Threading: the public functions are for the walk's thread only; the workers share the
 // tasks with it under one mutex. The destructor stops the workers and joins them.
 class FolderPrefetcher
@@ -67,10 +72,11 @@ public:
         std::vector<ExaminedEntry> entries; // in listing order
     };
 
-    // `rootFd` is duplicated. `rootDevice`: for one-file-system scans. `stop`: the walk's
-    // stop flag or null; must outlive this object.
+    // `rootFd` is duplicated. `rootDevice`: for one-file-system scans. `workers` threads
+    // are started, of which `steadyWorkers` may always run (see WorkerGovernor). `stop`:
+    // the walk's stop flag or null; must outlive this object.
     FolderPrefetcher(int rootFd, std::uint64_t rootDevice, const ScanOptions& options,
-                     unsigned workers, const std::atomic<bool>* stop);
+                     unsigned workers, unsigned steadyWorkers, const std::atomic<bool>* stop);
     ~FolderPrefetcher();
     FolderPrefetcher(const FolderPrefetcher&) = delete;
     FolderPrefetcher& operator=(const FolderPrefetcher&) = delete;
@@ -92,6 +98,7 @@ private:
     struct Slices;
 
     void work();
+    void serve(std::vector<char>& scratch, std::unique_lock<std::mutex>& lock);
     void run(Task* task, std::vector<char>& scratch, std::unique_lock<std::mutex>& lock);
     [[nodiscard]] bool stopping() const;
     void process(Task& task, std::vector<char>& scratch);
@@ -110,6 +117,7 @@ private:
     [[nodiscard]] Task* firstQueued() const;               // under m_mutex
     [[nodiscard]] bool isAncestor(const Task& task) const; // under m_mutex
     void readyTaken(const Task& task);                     // under m_mutex
+    void governWorkers();                                  // under m_mutex
 
     // Whether finished tasks of the workers ([0]) or the walk ([1]) reach the bounds
     // divided by `divisor`.
@@ -134,6 +142,9 @@ private:
     std::size_t m_readyEntries = 0;     // their entries
     bool m_resting = false;             // the workers' bounds were reached; they wait for half
     bool m_stopping = false;
+    WorkerGovernor m_governor;     // under m_mutex
+    unsigned m_allowedWorkers = 0; // workers serving (the others wait on m_spareReady)
+    std::condition_variable m_spareReady;
     std::vector<Slices*> m_slicing;  // big folders being examined in slices
     std::unordered_set<Task*> m_all; // every task not yet deleted, for the destructor
     std::vector<std::thread> m_workers;

@@ -3,6 +3,7 @@
 
 #include "FolderPrefetcher.h"
 #include "ScanError.h"
+#include "WorkerGovernor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,9 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <sched.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -30,24 +29,22 @@ std::int64_t ownSize(const EntryStatus& status)
     return std::max<std::int64_t>(status.size, 0);
 }
 
-// Threads this process may run on at once (its affinity mask, which a container or
-// `taskset` may narrow), at least one.
-unsigned usableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return unsigned(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // Worker threads of a parallel walk besides the walk's own thread, which runs queued
-// folders too. By default twice as many threads in all as there are cores: on a warm cache
-// the extra ones cost nothing measurable, on a cold one they keep more reads in flight
-// while others wait on the disk.
-unsigned workerCount(unsigned threads)
+// folders too, and how many of them may always run. By default four threads per core, one
+// per core steadily and the others only while the cores idle, as when threads wait on a
+// cold disk (see WorkerGovernor); an explicit count runs all of its threads.
+struct WorkerCounts
 {
-    return (threads != 0 ? threads : 2 * usableCores()) - 1;
+    unsigned all;
+    unsigned steady;
+};
+
+WorkerCounts workerCounts(unsigned threads)
+{
+    if (threads != 0)
+        return {threads - 1, threads - 1};
+    const unsigned cores = usableCores();
+    return {4 * cores - 1, cores - 1};
 }
 
 // Totals beyond the signed 64-bit range stop at its maximum instead of wrapping negative.
@@ -158,9 +155,11 @@ bool FolderWalk::enterRoot(std::string_view folder)
         return false;
     }
     m_rootLength = m_path.size();
-    if (m_options.threads != 1)
-        m_prefetch = std::make_unique<FolderPrefetcher>(fd, status.st_dev, m_options,
-                                                        workerCount(m_options.threads), m_stop);
+    if (m_options.threads != 1) {
+        const WorkerCounts workers = workerCounts(m_options.threads);
+        m_prefetch = std::make_unique<FolderPrefetcher>(fd, status.st_dev, m_options, workers.all,
+                                                        workers.steady, m_stop);
+    }
     m_frames.emplace_back();
     const std::size_t nameStart = lastComponentStart(m_path);
     return openFrame(m_frames[0], fd, EntryStatus::of(status), nameStart, false, nullptr);

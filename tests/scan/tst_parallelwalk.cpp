@@ -114,6 +114,7 @@ void TestParallelWalk::sameAsSequential_data()
     QTest::newRow("2 threads") << 2u << false;
     QTest::newRow("8 threads") << 8u << false;
     QTest::newRow("8 threads, hard links once") << 8u << true;
+    QTest::newRow("default threads (governed)") << 0u << false;
 }
 
 void TestParallelWalk::sameAsSequential()
@@ -159,7 +160,7 @@ void TestParallelWalk::changingTree()
     timer.start();
     int walks = 0;
     while (timer.elapsed() < 2000) {
-        for (const unsigned threads : {1u, 2u, 8u}) {
+        for (const unsigned threads : {1u, 2u, 8u, 0u}) {
             ScanOptions options;
             options.threads = threads;
             SilentScanObserver observer;
