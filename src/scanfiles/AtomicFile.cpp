@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -62,11 +63,39 @@ int fill(std::FILE* out, const std::function<bool(std::FILE*)>& write)
     return error;
 }
 
+// Whether `path` is, or leads through links to, something other than a file or folder.
+bool isSpecialFile(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISDIR(status.st_mode);
+}
+
+// Writes into the device, pipe or socket at `path` as it is: there is nothing to sync,
+// and nothing of it to keep if writing fails.
+std::string writeInto(const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
+    std::FILE* out = std::fopen(path.c_str(), "we");
+    if (!out)
+        return failure(path, errno);
+    errno = 0;
+    int error = 0;
+    if (!write(out) || std::fflush(out) != 0)
+        error = errno != 0 ? errno : EIO;
+    if (std::fclose(out) != 0 && error == 0)
+        error = errno;
+    return error == 0 ? std::string() : failure(path, error);
+}
+
 } // namespace
 
 std::string writeFileAtomically(const std::string& path,
                                 const std::function<bool(std::FILE*)>& write)
 {
+    if (isSpecialFile(path))
+        return writeInto(path, write);
     std::string temporary;
     const int fd = createTemporary(path, temporary);
     if (fd < 0)

@@ -10,7 +10,9 @@
 // over `path` (and the folder synced). On any failure the temporary file is removed and
 // whatever `path` held before stays as it was. The new file gets the permissions a newly
 // created file would get (0666 less the umask). If `path` is a symbolic link, the link is
-// replaced, not its target.
+// replaced, not its target. A `path` that is, or links to, a device, pipe or socket
+// (/dev/null, /dev/stdout, a shell's process substitution) is written straight into:
+// replacing it would put a plain file where the device was, or fail.
 // `write` returns false when it failed, with errno telling why.
 // Returns an empty text on success, otherwise "<path>: <reason>". Any thread.
 [[nodiscard]] std::string writeFileAtomically(const std::string& path,

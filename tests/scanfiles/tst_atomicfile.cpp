@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +35,7 @@ private slots:
     void replacesExistingFile();
     void failedWriteKeepsOldContent();
     void reportsUnwritableFolder();
+    void writesIntoDevicesAndPipes();
 
 private:
     [[nodiscard]] QStringList entries() const
@@ -93,6 +96,40 @@ void TestAtomicFile::reportsUnwritableFolder()
     const std::string file = path("missing/scan.json");
     QCOMPARE(writeFileAtomically(file, [](std::FILE*) { return true; }),
              file + ": No such file or directory");
+}
+
+// A device or a pipe is written into, never replaced by a file: /dev/null stays the device,
+// and a pipe (also reached through a link, as /dev/stdout is) gets the text.
+void TestAtomicFile::writesIntoDevicesAndPipes()
+{
+    const auto writeNew = [](std::FILE* out) { return writeText(out, "new"); };
+    QCOMPARE(writeFileAtomically("/dev/null", writeNew), "");
+    struct stat status
+    {
+    };
+    QVERIFY(::stat("/dev/null", &status) == 0 && S_ISCHR(status.st_mode));
+
+    const std::string pipe = path("pipe");
+    const std::string link = path("to-pipe");
+    QVERIFY(::mkfifo(pipe.c_str(), 0600) == 0);
+    QVERIFY(::symlink(pipe.c_str(), link.c_str()) == 0);
+    for (const std::string& target : {pipe, link}) {
+        QByteArray received;
+        std::thread reader([&] {
+            const int fd = ::open(pipe.c_str(), O_RDONLY | O_CLOEXEC);
+            char buffer[64];
+            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                received.append(buffer, n);
+            ::close(fd);
+        });
+        const std::string error = writeFileAtomically(target, writeNew);
+        reader.join();
+        QCOMPARE(error, "");
+        QCOMPARE(received, "new");
+    }
+    QVERIFY(::lstat(pipe.c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+    QVERIFY(::lstat(link.c_str(), &status) == 0 && S_ISLNK(status.st_mode));
+    QVERIFY(entries().filter(".tmp-").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
