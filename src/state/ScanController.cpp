@@ -177,6 +177,10 @@ void ScanController::beginScan()
 
 void ScanController::rescanFolder()
 {
+    // Results opened from several scan files have a name ("2 scans"), not a folder; as a
+    // path it would name a folder relative to the working directory.
+    if (!pathFromFileUrl(m_appData.selectedDirectory()).starts_with('/'))
+        return;
     setFolder(nullptr);
     startScan(m_appData.selectedDirectory());
 }

@@ -72,8 +72,10 @@ public:
     void setFolder(Result folder, std::string path);
 
     void startScan(const QUrl& folder);
-    void beginScan();    // startScan(selectedDirectory)
-    void rescanFolder(); // empties the slot, then startScan(selectedDirectory)
+    void beginScan(); // startScan(selectedDirectory)
+    // Empties the slot, then startScan(selectedDirectory); does nothing when the selected
+    // folder is a name rather than an absolute path (several opened scan files).
+    void rescanFolder();
     // Ends the running scan, if any, as if it had found nothing.
     void stopScan();
     // The latest request's progress, nullptr before the first; a window samples it.

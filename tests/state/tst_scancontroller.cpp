@@ -117,6 +117,20 @@ private slots:
         QCOMPARE(control.folder()->root().size(), 10);
     }
 
+    // Several opened scan files show under a name, which is no folder to scan again.
+    void rescanLeavesResultsWithoutAFolder()
+    {
+        AppData appData;
+        appData.setSelectedDirectory(url("2 scans"));
+        FakeScans scans;
+        ScanController control(appData, scans.function());
+        const ScanController::Result opened = FakeScans::treeOfSize("2 scans", 5);
+        control.setFolder(opened);
+        control.rescanFolder();
+        QVERIFY(control.folder() == opened);
+        QVERIFY(scans.requested().isEmpty());
+    }
+
     // Two requests whose scans finish in either order: the later request's result stays,
     // and the earlier job neither lowers the flag under the later one nor writes progress.
     void latestRequestWins_data()
