@@ -87,6 +87,7 @@ ExaminedEntry examineEntry(int folderFd, std::int8_t& searchable, std::string_vi
         result.error = error;
         return result;
     }
+    searchable = 1; // looking up a name in a folder takes search permission on it
     result.status = EntryStatus::of(status);
     result.folder = S_ISDIR(status.st_mode);
     if (followLinks && S_ISLNK(status.st_mode))

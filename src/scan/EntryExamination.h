@@ -41,7 +41,8 @@ struct ExaminedEntry
 // `type`. Quick: only what the directory test needs (d_type spares the stat where it can).
 // Full: also measures it (lstat) whatever its type. Links lead on only when `followLinks`.
 // `searchable` caches, per folder, whether it grants search permission (-1: not asked yet;
-// start each folder with -1), so a folder of many subfolders asks the kernel once.
+// start each folder with -1), so a folder of many subfolders asks the kernel once, and not
+// at all once a full look at another of its entries has succeeded.
 [[nodiscard]] ExaminedEntry examineEntry(int folderFd, std::int8_t& searchable,
                                          std::string_view name, unsigned char type,
                                          bool followLinks, bool full);

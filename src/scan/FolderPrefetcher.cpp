@@ -330,22 +330,28 @@ void FolderPrefetcher::examineOpenSlices(Slices& slices)
         examineSlice(slices, slice);
 }
 
-// Any thread, without the mutex: the slice's entries are this thread's alone.
+// Any thread, without the mutex: the slice's entries are this thread's alone. Listed
+// folders come last, so that a stat of another entry has mostly shown whether the folder
+// grants search permission (see examineEntry).
 void FolderPrefetcher::examineSlice(Slices& slices, std::uint32_t slice)
 {
-    std::size_t position = slices.starts[slice];
     const std::size_t first = std::size_t(slice) * kSliceEntries;
     const std::size_t end = std::min(first + kSliceEntries, slices.entries->size());
     std::int8_t searchable = -1;
-    for (std::size_t index = first; index < end; ++index) {
-        if (slices.cancellable && stopping()) {
-            slices.cancelled.store(true, std::memory_order_relaxed);
-            return;
+    for (const bool folders : {false, true}) {
+        std::size_t position = slices.starts[slice];
+        for (std::size_t index = first; index < end; ++index) {
+            const DirectoryListing::Entry entry = slices.listing->entryAt(position);
+            if ((entry.type == DT_DIR) != folders)
+                continue;
+            if (slices.cancellable && stopping()) {
+                slices.cancelled.store(true, std::memory_order_relaxed);
+                return;
+            }
+            // A listed folder is measured by its own task, through the descriptor it opens.
+            (*slices.entries)[index] = examineEntry(slices.fd, searchable, entry.name, entry.type,
+                                                    m_options.followLinks, !folders);
         }
-        const DirectoryListing::Entry entry = slices.listing->entryAt(position);
-        // A listed folder is measured by its own task, through the descriptor it opens.
-        (*slices.entries)[index] = examineEntry(slices.fd, searchable, entry.name, entry.type,
-                                                m_options.followLinks, entry.type != DT_DIR);
     }
 }
 
