@@ -1,7 +1,9 @@
 # Sanitizer settings every test runs with (Qt itself is not instrumented).
 set(_supp ${CMAKE_CURRENT_LIST_DIR}/sanitizers)
 set(DUNMARROW_SANITIZER_ENV
-    "TSAN_OPTIONS=suppressions=${_supp}/tsan.supp halt_on_error=1"
+    # die_after_fork=0: the scanner tests fork (user and mount namespaces) while walk
+    # threads of earlier cases may still be winding down.
+    "TSAN_OPTIONS=suppressions=${_supp}/tsan.supp halt_on_error=1 die_after_fork=0"
     "LSAN_OPTIONS=suppressions=${_supp}/lsan.supp"
     "UBSAN_OPTIONS=print_stacktrace=1")
 
