@@ -215,7 +215,7 @@ bool FolderPrefetcher::stopping() const
 
 void FolderPrefetcher::work()
 {
-    std::vector<char> scratch(kScratchBytes);
+    std::vector<char> scratch; // made when first serving: most spare workers never do
     std::unique_lock lock(m_mutex);
     for (;;) {
         // Workers beyond the allowed number wait apart, so queued work wakes only the others.
@@ -224,6 +224,7 @@ void FolderPrefetcher::work()
         if (m_stopping)
             return;
         ++m_allowedWorkers;
+        scratch.resize(kScratchBytes);
         serve(scratch, lock);
         --m_allowedWorkers;
     }

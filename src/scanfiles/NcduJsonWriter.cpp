@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 1 << 20;
-
 // Control bytes, DEL, the quote and the backslash; every other byte is written as it is.
 constexpr std::array<bool, 256> kNeedsEscape = [] {
     std::array<bool, 256> table{};
@@ -49,7 +47,7 @@ struct Level
 
 } // namespace
 
-NcduJsonWriter::NcduJsonWriter(std::FILE* out) : m_out(out), m_buffer(kBufferBytes) {}
+NcduJsonWriter::NcduJsonWriter(std::FILE* out) : m_out(out) {}
 
 bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
                            std::int64_t timestamp, const ScanOptions& options)
@@ -141,10 +139,10 @@ void NcduJsonWriter::putFlag(std::string_view key, bool value)
 void NcduJsonWriter::putInPieces(std::string_view text)
 {
     while (!text.empty()) {
-        if (m_used == m_buffer.size())
+        if (m_used == kBufferBytes)
             flush();
-        const std::size_t count = std::min(text.size(), m_buffer.size() - m_used);
-        std::memcpy(m_buffer.data() + m_used, text.data(), count);
+        const std::size_t count = std::min(text.size(), kBufferBytes - m_used);
+        std::memcpy(m_buffer.get() + m_used, text.data(), count);
         m_used += count;
         text.remove_prefix(count);
     }
@@ -181,7 +179,7 @@ void NcduJsonWriter::putNumber(std::int64_t value)
 
 void NcduJsonWriter::flush()
 {
-    if (m_used != 0 && !m_failed && std::fwrite(m_buffer.data(), 1, m_used, m_out) != m_used)
+    if (m_used != 0 && !m_failed && std::fwrite(m_buffer.get(), 1, m_used, m_out) != m_used)
         m_failed = true;
     m_used = 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -32,21 +33,23 @@ public:
                              std::int64_t timestamp, const ScanOptions& options = {});
 
 private:
+    static constexpr std::size_t kBufferBytes = 1 << 20;
+
     void writeHeader(std::int64_t timestamp, const ScanOptions& options, std::int64_t total);
     void writeEntry(const FolderTree& tree, const FolderNode& node, std::string_view name);
     void putField(std::string_view key, std::int64_t value);
     void putFlag(std::string_view key, bool value);
     void put(char c)
     {
-        if (m_used == m_buffer.size())
+        if (m_used == kBufferBytes)
             flush();
         m_buffer[m_used++] = c;
     }
     void put(std::string_view text)
     {
-        if (text.size() > m_buffer.size() - m_used)
+        if (text.size() > kBufferBytes - m_used)
             return putInPieces(text);
-        std::memcpy(m_buffer.data() + m_used, text.data(), text.size());
+        std::memcpy(m_buffer.get() + m_used, text.data(), text.size());
         m_used += text.size();
     }
     void putInPieces(std::string_view text);
@@ -55,7 +58,8 @@ private:
     void flush();
 
     std::FILE* m_out;
-    std::vector<char> m_buffer;
+    // Not zeroed: a small scan touches only the pages it writes.
+    std::unique_ptr<char[]> m_buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
     std::size_t m_used = 0;
     bool m_failed = false;
 };
