@@ -51,12 +51,13 @@ void syncFolder(const std::string& path)
     }
 }
 
-// Writes, flushes, syncs and closes; returns 0 or the errno of the first failure.
-int fill(std::FILE* out, const std::function<bool(std::FILE*)>& write)
+// Writes, flushes, syncs when `sync` and closes; returns 0 or the errno of the first
+// failure.
+int fill(std::FILE* out, const std::function<bool(std::FILE*)>& write, bool sync)
 {
     errno = 0;
     int error = 0;
-    if (!write(out) || std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0)
+    if (!write(out) || std::fflush(out) != 0 || (sync && ::fsync(::fileno(out)) != 0))
         error = errno != 0 ? errno : EIO;
     if (std::fclose(out) != 0 && error == 0)
         error = errno;
@@ -80,12 +81,7 @@ std::string writeInto(const std::string& path, const std::function<bool(std::FIL
     std::FILE* out = std::fopen(path.c_str(), "we");
     if (!out)
         return failure(path, errno);
-    errno = 0;
-    int error = 0;
-    if (!write(out) || std::fflush(out) != 0)
-        error = errno != 0 ? errno : EIO;
-    if (std::fclose(out) != 0 && error == 0)
-        error = errno;
+    const int error = fill(out, write, false);
     return error == 0 ? std::string() : failure(path, error);
 }
 
@@ -107,7 +103,7 @@ std::string writeFileAtomically(const std::string& path,
         ::unlink(temporary.c_str());
         return failure(path, error);
     }
-    int error = fill(out, write);
+    int error = fill(out, write, true);
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
         error = errno;
     if (error != 0) {
