@@ -7,7 +7,7 @@ BUILD_PACKAGES=(cmake g++ ninja-build ccache clang-format pkg-config qt6-base-de
     qt6-tools-dev qt6-l10n-tools)
 TEST_PACKAGES=(xvfb xauth ncdu gdu desktop-file-utils appstream util-linux dpkg-dev)
 # Benchmarks only (bench/compare.sh installs them).
-BENCH_PACKAGES=(hyperfine gdu jq time bsdextrautils)
+BENCH_PACKAGES=(hyperfine gdu jq time bsdextrautils strace)
 
 # ensure_packages PKG...: installs with apt-get only what is missing.
 ensure_packages() {
