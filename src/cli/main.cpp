@@ -8,6 +8,7 @@
 #include "NcduJsonWriter.h"
 #include "ScanCommandLine.h"
 #include "ScanError.h"
+#include "WorkerGovernor.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -102,6 +103,7 @@ int scan(ScanCommandLine command)
 
 int main(int argc, char** argv)
 {
+    limitMallocArenas();
     const ScanCommandLine command =
         parseScanCommandLine(std::span<const char* const>(argv + 1, std::size_t(argc - 1)));
     switch (command.action) {

@@ -2,6 +2,7 @@
 #include "WorkerGovernor.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <sched.h>
 #include <thread>
 
@@ -12,6 +13,11 @@ unsigned usableCores()
     if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
         return unsigned(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void limitMallocArenas()
+{
+    (void)::mallopt(M_ARENA_MAX, int(usableCores()));
 }
 
 WorkerGovernor::WorkerGovernor(unsigned workers, unsigned steady, unsigned cores)

@@ -7,6 +7,12 @@
 // `taskset` may narrow), at least one.
 [[nodiscard]] unsigned usableCores();
 
+// Caps malloc's arenas at usableCores(): no more threads than that run at once, and each
+// further arena keeps freed memory of its own (about 2 MB more at the peak of a walk of a
+// million entries, with no gain in speed). For a program's main(), before any thread starts;
+// it applies to the whole process.
+void limitMallocArenas();
+
 // Decides how many of a parallel walk's workers may run at once, from how busy the cores
 // were since the last sample. While threads wait on the disk the cores idle, and more
 // workers keep more reads in flight; while the cores are busy, threads beyond them only

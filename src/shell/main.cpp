@@ -8,6 +8,7 @@
 #include "QuitOnSignals.h"
 #include "ShellConfig.h"
 #include "Translations.h"
+#include "WorkerGovernor.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -46,6 +47,7 @@ void showMissingFolder(QWidget* window, const QString& message)
 
 int main(int argc, char** argv)
 {
+    limitMallocArenas(); // scans run in this process
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
