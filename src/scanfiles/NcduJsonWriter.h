@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 // Writes a scan result in ncdu's JSON export format, version 1.2:
 //   [1,2,{"progname":...,"progver":...,"timestamp":...,"dunmarrow":{options, total}},
