@@ -17,5 +17,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The package holds only files built here; no test programs or benchmarks are installed.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Wayland sessions without XWayland need Qt's Wayland plugin; Qt's own dialog texts (the
+# folder picker's buttons) come in the user's language from its translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+# The autostart entry is configuration: a user's or an administrator's edit (turning it
+# off, say) survives an upgrade.
+set(_conffiles ${CMAKE_BINARY_DIR}/debian/conffiles)
+file(WRITE ${_conffiles} "/etc/xdg/autostart/org.dunmarrow.Dunmarrow.WidgetHost.desktop\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_conffiles})
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -17,6 +17,15 @@ for library in libqt6widgets6 libc6; do
     grep -q "$library" <<<"$depends" || { echo "dpkg-shlibdeps gave no $library"; exit 1; }
 done
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+for package in qt6-wayland qt6-translations-l10n; do
+    grep -q "$package" <<<"$recommends" || { echo "the package does not recommend $package"; exit 1; }
+done
+dpkg-deb -e "$deb" "$work/control"
+grep -qx "/etc/xdg/autostart/org.dunmarrow.Dunmarrow.WidgetHost.desktop" "$work/control/conffiles" \
+    || { echo "the autostart entry is no conffile"; exit 1; }
+
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 test -f "$root/etc/xdg/autostart/org.dunmarrow.Dunmarrow.WidgetHost.desktop"
@@ -33,8 +42,13 @@ head -c 3000 /dev/zero >"$work/small/inner/data.bin"
 "$root/usr/bin/dunmarrow-scan" -o "$work/small.json" "$work/small" >/dev/null
 grep -q '"data.bin"' "$work/small.json"
 
-listing=$("$root/usr/bin/dunmarrow-widget-host" --list-widgets)
+# Without a display, as in a terminal on a server.
+listing=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    "$root/usr/bin/dunmarrow-widget-host" --list-widgets)
 echo "$listing"
 grep -q "^Widget: Dunmarrow_Widget " <<<"$listing"
-grep -q "^Folder: $root/usr/lib/dunmarrow/widgets$" <<<"$listing"
+# Its own prefix's folder first, so the packaged widgets win over any installed elsewhere.
+first=$(grep -m1 "^Folder: " <<<"$listing")
+[ "$first" = "Folder: $root/usr/lib/dunmarrow/widgets" ] \
+    || { echo "the host searches $first first"; exit 1; }
 echo "The package installs and runs from $root"

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostInstance.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <QThread>
 
@@ -17,47 +13,42 @@ namespace {
 
 const QByteArray galleryRequest = QByteArrayLiteral("gallery\n");
 
-// One socket per configuration file, named by a digest of its absolute path.
-QString socketNameFor(const QString& configFile)
-{
-    const QByteArray path = QFileInfo(configFile).absoluteFilePath().toUtf8();
-    const QByteArray digest = QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/dunmarrow-widget-host-") +
-           QString::fromLatin1(digest.left(16));
-}
-
 } // namespace
 
 HostInstance::HostInstance(const QString& configFile, QObject* parent)
-    : QObject(parent), m_lock(configFile + QStringLiteral(".lock")),
-      m_socketName(socketNameFor(configFile))
+    : QObject(parent), m_lock(QStringLiteral("dunmarrow-widget-host"), configFile),
+      m_socketName(m_lock.baseName())
 {
-    // Only a lock whose process is gone is stale, however long the host has run.
-    m_lock.setStaleLockTime(0);
 }
 
 HostInstance::~HostInstance() = default;
 
-bool HostInstance::claim()
+HostInstance::Claim HostInstance::claim()
 {
     // Two starts at once: one wins the lock; the other waits for its socket.
     const QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired()) {
-        if (m_lock.tryLock(0))
-            return listen();
+        switch (m_lock.tryAcquire()) {
+        case InstanceLock::Outcome::acquired:
+            listen();
+            return Claim::host;
+        case InstanceLock::Outcome::failed:
+            QTextStream(stderr) << "Cannot lock " << QString::fromStdString(m_lock.error())
+                                << "; the widget host does not start\n";
+            return Claim::failed;
+        case InstanceLock::Outcome::heldElsewhere:
+            break;
+        }
         if (askRunningHost())
-            return false;
+            return Claim::handedOver;
         QThread::msleep(100);
     }
-    QTextStream(stderr) << "Another widget host holds " << m_lock.fileName()
+    QTextStream(stderr) << "Another widget host holds " << m_lock.filePath()
                         << " but does not answer; not starting a second one\n";
-    return false;
+    return Claim::handedOver;
 }
 
-bool HostInstance::listen()
+void HostInstance::listen()
 {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -76,7 +67,6 @@ bool HostInstance::listen()
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
-    return true;
 }
 
 bool HostInstance::askRunningHost() const

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QLockFile>
+#include "InstanceLock.h"
+
 #include <QObject>
 
 class QLocalServer;
@@ -9,9 +10,9 @@ class QLocalServer;
 namespace dunmarrow {
 
 // Keeps one host per configuration file, since two would show every widget twice and
-// overwrite each other's list. The first start holds a lock file beside the configuration
-// and listens on a local socket in the user's runtime folder; a later start asks that host
-// to bring its gallery forward and then ends. GUI thread only.
+// overwrite each other's list. The first start holds an InstanceLock for the file and
+// listens on a local socket beside the lock in the user's runtime folder; a later start
+// asks that host to bring its gallery forward and then ends. GUI thread only.
 class HostInstance : public QObject
 {
     Q_OBJECT
@@ -21,19 +22,24 @@ public:
     explicit HostInstance(const QString& configFile, QObject* parent = nullptr);
     ~HostInstance() override;
 
-    // True when this process is now the host for the file. False when a running host took
-    // the request (or, after a few seconds without an answer, a line on stderr says so).
-    [[nodiscard]] bool claim();
+    enum class Claim
+    {
+        host,       // this process is now the host for the file
+        handedOver, // a running host took the request (or, after a few seconds without an
+                    // answer, a line on stderr says it holds the lock)
+        failed      // the lock could not be taken; a line on stderr says why
+    };
+    [[nodiscard]] Claim claim();
 
 signals:
     // A later start asked for the gallery.
     void galleryRequested();
 
 private:
-    bool listen();
+    void listen();
     [[nodiscard]] bool askRunningHost() const;
 
-    QLockFile m_lock;
+    InstanceLock m_lock;
     QString m_socketName;
     QLocalServer* m_server = nullptr;
 };

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <string_view>
 
 namespace dunmarrow {
 
@@ -53,6 +56,7 @@ HostOptions HostOptions::parse(const QCoreApplication& app)
         "DUNMARROW_WIDGET_PATH (absolute folders separated by colons); when neither names\n"
         "one, from ../lib/dunmarrow/widgets beside the executable and the installed folder."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption pluginDir(QStringLiteral("plugin-dir"),
                                        QStringLiteral("Load widget extensions from <folder>."),
                                        QStringLiteral("folder"));
@@ -83,6 +87,20 @@ HostOptions HostOptions::parse(const QCoreApplication& app)
     options.screenshotFile = parser.value(screenshot);
     options.listWidgets = parser.isSet(list);
     return options;
+}
+
+bool HostOptions::asksOnlyForText(int argc, const char* const* argv)
+{
+    static const std::array<std::string_view, 7> textOptions{
+        "-h", "--help", "-?", "--help-all", "-v", "--version", "--list-widgets"};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--")
+            return false;
+        if (std::find(textOptions.begin(), textOptions.end(), argument) != textOptions.end())
+            return true;
+    }
+    return false;
 }
 
 } // namespace dunmarrow

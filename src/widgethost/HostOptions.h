@@ -20,7 +20,11 @@ struct HostOptions
     // when given; otherwise the build tree's folder (only for a host run from that tree),
     // ../lib/dunmarrow/widgets beside the executable, and the configured installed folder.
     // An empty or relative folder ends the process with a message on stderr (exit code 2).
+    // --help and --version print and end the process.
     [[nodiscard]] static HostOptions parse(const QCoreApplication& app);
+    // Whether the command line asks only for printed text (help, version, the widget
+    // list), which needs no display.
+    [[nodiscard]] static bool asksOnlyForText(int argc, const char* const* argv);
 };
 
 } // namespace dunmarrow

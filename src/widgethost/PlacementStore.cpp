@@ -2,10 +2,16 @@
 #include "PlacementStore.h"
 
 #include "PrintLine.h"
+#include "SystemError.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 
 namespace dunmarrow {
 
@@ -58,6 +64,20 @@ int readableCount(QSettings& settings, int storedSize)
     return std::min(storedSize, highest);
 }
 
+// Writes the whole list into a file of its own; QSettings syncs it to disk.
+bool writeList(const QString& path, const QList<PlacedWidget>& widgets)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.beginWriteArray(arrayKey, static_cast<int>(widgets.size()));
+    for (int i = 0; i < widgets.size(); ++i) {
+        settings.setArrayIndex(i);
+        writeWidget(settings, widgets[i]);
+    }
+    settings.endArray();
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 } // namespace
 
 PlacementStore::PlacementStore(QString filePath) : m_filePath(std::move(filePath)) {}
@@ -68,8 +88,24 @@ QString PlacementStore::defaultFilePath()
            QStringLiteral("/Dunmarrow/WidgetHost.conf");
 }
 
+std::string PlacementStore::createFolder() const
+{
+    const std::filesystem::path folder = QFileInfo(m_filePath).absolutePath().toStdString();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return folder.string() + ": " + error.message();
+    return {};
+}
+
 QList<PlacedWidget> PlacementStore::load() const
 {
+    if (const QFileInfo info(m_filePath); info.exists() && !info.isFile()) {
+        printLine({LineSafe(m_filePath.toStdString()),
+                   " is not a regular file; no widget is read from it, and the next change "
+                   "replaces it"});
+        return {};
+    }
     QSettings settings(m_filePath, QSettings::IniFormat);
     QList<PlacedWidget> widgets;
     QSet<QUuid> ids;
@@ -103,20 +139,31 @@ QList<PlacedWidget> PlacementStore::load() const
 
 bool PlacementStore::save(const QList<PlacedWidget>& widgets) const
 {
-    // QSettings writes through a temporary file renamed over the old one.
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    settings.clear();
-    settings.beginWriteArray(arrayKey, static_cast<int>(widgets.size()));
-    for (int i = 0; i < widgets.size(); ++i) {
-        settings.setArrayIndex(i);
-        writeWidget(settings, widgets[i]);
-    }
-    settings.endArray();
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
+    std::string problem = createFolder();
+    if (problem.empty())
+        problem = replaceFile(widgets);
+    if (problem.empty())
         return true;
-    printLine({"Could not save the widget configuration to ", m_filePath.toStdString()});
+    printLine({"Could not save the widget configuration to ", LineSafe(m_filePath.toStdString()),
+               ": ", LineSafe(problem)});
     return false;
+}
+
+// QSettings writes a file in place under "<file>.lock"; here it writes a fresh file with a
+// name of its own, and the rename makes that the list in one step.
+std::string PlacementStore::replaceFile(const QList<PlacedWidget>& widgets) const
+{
+    QTemporaryFile fresh(m_filePath + QStringLiteral(".XXXXXX"));
+    if (!fresh.open())
+        return fresh.fileName().toStdString() + ": " + fresh.errorString().toStdString();
+    fresh.close();
+    if (!writeList(fresh.fileName(), widgets))
+        return "cannot write " + fresh.fileName().toStdString();
+    if (std::rename(QFile::encodeName(fresh.fileName()).constData(),
+                    QFile::encodeName(m_filePath).constData()) != 0)
+        return describeError(m_filePath.toStdString(), errno);
+    fresh.setAutoRemove(false); // renamed: its name is the list's now
+    return {};
 }
 
 } // namespace dunmarrow

@@ -1,19 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WidgetWindow.h"
 
+#include "DesktopWindowHints.h"
 #include "RoundedCorners.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace dunmarrow {
 
+namespace {
+
+// An ordinary top-level window, not Qt::Tool: see markAsDesktopWidget. Kept below other
+// windows where the window system lets a client ask for that.
+Qt::WindowFlags widgetWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+    if (desktopPlacementWorks())
+        flags |= Qt::WindowStaysOnBottomHint;
+    return flags;
+}
+
+} // namespace
+
 WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetDefinition> definition, WidgetFamily family,
                            QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
-                          Qt::WindowDoesNotAcceptFocus),
+    : QWidget(parent, widgetWindowFlags()),
       m_face(new WidgetFace(std::move(definition), family, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -22,6 +37,7 @@ WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetDefinition> definition, W
     layout->addWidget(m_face);
     setFixedSize(widgetFamilySize(family));
     cutRoundedCornersWithoutCompositor(*this, WidgetFace::kCornerRadius);
+    markAsDesktopWidget(*this);
 }
 
 QMenu* WidgetWindow::createContextMenu()
@@ -41,6 +57,9 @@ void WidgetWindow::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
+    // Under native Wayland only the compositor moves windows, and no client learns where.
+    if (!desktopPlacementWorks() && windowHandle() && windowHandle()->startSystemMove())
+        return;
     m_grabOffset = event->globalPosition().toPoint() - pos();
     m_dragging = true;
 }

@@ -10,8 +10,9 @@ class QMenu;
 namespace dunmarrow {
 
 // One placed widget on the desktop: a borderless window kept below normal windows, with
-// rounded corners, moved by dragging with the left button. It only reports what the user
-// asks for; the host decides.
+// rounded corners, moved by dragging with the left button (under native Wayland the
+// compositor moves it and places it at start, and nothing keeps it below others). It only
+// reports what the user asks for; the host decides.
 class WidgetWindow : public QWidget
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "HostInstance.h"
 #include "HostOptions.h"
 #include "HostTrayIcon.h"
+#include "PlatformChoice.h"
 #include "PrintLine.h"
 #include "QuitOnSignals.h"
 #include "ScreenGrabber.h"
@@ -10,14 +11,25 @@
 #include "WidgetHost.h"
 
 #include <QApplication>
+#include <QTextStream>
 #include <memory>
 
 using namespace dunmarrow;
 
 namespace {
 
-int listWidgets(const HostOptions& options, const ExtensionCatalog& catalog)
+void nameApplication()
 {
+    QCoreApplication::setOrganizationName(QStringLiteral("Dunmarrow"));
+    QCoreApplication::setApplicationName(QStringLiteral("dunmarrow-widget-host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DUNMARROW_VERSION));
+}
+
+int listWidgets(const HostOptions& options)
+{
+    ExtensionCatalog catalog;
+    for (const QString& folder : options.pluginFolders)
+        catalog.loadFolder(folder);
     for (const QString& folder : options.pluginFolders)
         printLine({"Folder: ", LineSafe(folder.toStdString())});
     for (const InstalledWidget& widget : catalog.widgets())
@@ -27,34 +39,20 @@ int listWidgets(const HostOptions& options, const ExtensionCatalog& catalog)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// --help, --version and --list-widgets answer in a terminal without a display, where a
+// window application could not even start.
+int answerWithText(int argc, char** argv)
 {
-    // Wayland lets no client place its windows or keep them below others, which desktop
-    // widgets need; prefer the X11 compatibility layer where there is one.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Dunmarrow"));
-    QApplication::setApplicationName(QStringLiteral("dunmarrow-widget-host"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Dunmarrow Widgets"));
-    installTranslations(app);
-    // Widgets are tool windows and the gallery comes and goes; the host ends by "Quit" in the
-    // tray, or, without a tray, when its gallery closes with no widget left.
-    QApplication::setQuitOnLastWindowClosed(false);
-    const HostOptions options = HostOptions::parse(app);
-    const QuitOnSignals quitOnSignals; // so the lock file goes with the host
-    HostInstance instance(options.configFile);
-    if (!options.listWidgets && !instance.claim())
-        return 0; // the running host shows its gallery
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    return listWidgets(HostOptions::parse(app)); // help and version print and exit
+}
+
+int runHost(QApplication& app, const HostOptions& options, HostInstance& instance)
+{
     ExtensionCatalog catalog;
     for (const QString& folder : options.pluginFolders)
         catalog.loadFolder(folder);
-    if (options.listWidgets)
-        return listWidgets(options, catalog);
-
     const PlacementStore store(options.configFile);
     BackgroundRunner pool;
     WidgetHost host({catalog, store, std::make_shared<SystemClock>(), pool});
@@ -66,7 +64,43 @@ int main(int argc, char** argv)
     if (!options.screenshotFile.isEmpty())
         grabber = std::make_unique<ScreenGrabber>(host, options.screenshotFile);
     host.start();
-    const int status = QApplication::exec();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (HostOptions::asksOnlyForText(argc, argv))
+        return answerWithText(argc, argv);
+    if (!choosePlatform())
+        return 1;
+    QApplication app(argc, argv);
+    const QuitOnSignals quitOnSignals; // also ends a host stuck in a provider or a save
+    nameApplication();
+    QApplication::setApplicationDisplayName(QStringLiteral("Dunmarrow Widgets"));
+    installTranslations(app);
+    // Widgets are frameless windows and the gallery comes and goes; the host ends by "Quit" in the
+    // tray, or, without a tray, when its gallery closes with no widget left.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const HostOptions options = HostOptions::parse(app);
+    // The folder first: a new account has none, and the list is stored there.
+    if (const std::string error = PlacementStore(options.configFile).createFolder();
+        !error.empty()) {
+        QTextStream(stderr) << "Cannot create the folder for the widget list: "
+                            << QString::fromStdString(error) << '\n';
+        return 1;
+    }
+    HostInstance instance(options.configFile);
+    switch (instance.claim()) {
+    case HostInstance::Claim::handedOver:
+        return 0; // the running host shows its gallery
+    case HostInstance::Claim::failed:
+        return 1;
+    case HostInstance::Claim::host:
+        break;
+    }
+    const int status = runHost(app, options, instance);
     flushPrintedLines();
     return status;
 }

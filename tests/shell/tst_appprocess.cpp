@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application as a whole process: how it ends on signals, and what its printed lines
 // look like when a name holds control bytes.
+#include "VirtualScreen.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -54,6 +56,38 @@ private slots:
                  out.constData());
         QVERIFY(!out.contains("\nBookmark saved for \x1b"));
         QVERIFY(out.endsWith('\n'));
+    }
+
+    // A new account's first start on a real display: no settings folder yet.
+    void firstStartOnAnEmptyHomeShowsTheWindowAndStays()
+    {
+        if (const QString missing = VirtualScreen::missingTool(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        const VirtualScreen screen;
+        QVERIFY(screen.isRunning());
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath(QStringLiteral("home")));
+        QProcessEnvironment env = screen.environment(QProcessEnvironment::systemEnvironment());
+        env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(APP_EXECUTABLE), {});
+        QVERIFY(app.waitForStarted());
+        QByteArray windows;
+        QVERIFY(screen.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                                QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                QString::number(app.processId())},
+                               &windows));
+        QVERIFY(!windows.trimmed().isEmpty());
+        QTest::qWait(500);
+        QCOMPARE(app.state(), QProcess::Running);
+        app.terminate();
+        QVERIFY(app.waitForFinished(10000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        const QByteArray errors = app.readAllStandardError();
+        QVERIFY2(!errors.contains("settings"), errors.constData());
     }
 
     void readerGoingAwayDoesNotKillTheApp()

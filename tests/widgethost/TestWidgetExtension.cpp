@@ -5,10 +5,22 @@
 #include <QLabel>
 #include <QObject>
 #include <QPainter>
+#include <QThread>
 
 using namespace dunmarrow;
 
 namespace {
+
+// DUNMARROW_TEST_WIDGET_STALL names where the widgets never return, for the tests of how
+// the host ends: "provider" (snapshot and timeline, on a worker thread) or "view" (the
+// views, on the GUI thread).
+void stallIf(const char* where)
+{
+    if (qgetenv("DUNMARROW_TEST_WIDGET_STALL") != where)
+        return;
+    for (;;)
+        QThread::sleep(1000);
+}
 
 struct TextEntry
 {
@@ -37,16 +49,19 @@ public:
     }
     AnyEntry snapshot(const IntentValues& values, const TimelineContext& context) const override
     {
+        stallIf("provider");
         return AnyEntry::make(TextEntry{QDateTime::currentDateTime(), text(values, context)});
     }
     AnyTimeline timeline(const IntentValues& values, const TimelineContext& context) const override
     {
+        stallIf("provider");
         const QDateTime now = QDateTime::currentDateTime();
         return {{AnyEntry::make(TextEntry{now, text(values, context)})},
                 TimelineReloadPolicy::after(now.addSecs(60))};
     }
     QWidget* createView(const AnyEntry& entry, QWidget* parent) const override
     {
+        stallIf("view");
         const TextEntry* text = entry.get<TextEntry>();
         auto* label = new QLabel(text ? text->text : QString(), parent);
         label->setAlignment(Qt::AlignCenter);

@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
@@ -23,6 +25,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace dunmarrow;
 
@@ -134,6 +137,37 @@ private slots:
         QVERIFY(lines.first().startsWith("Skipping widget 1 in "));
     }
 
+    // QSettings takes "<file>.lock" to write a file in place. The host once held that name
+    // as its own lock and waited for itself at its first save; a save takes no such lock.
+    void saveWaitsForNoLockOfTheFile()
+    {
+        QTemporaryDir dir;
+        const PlacementStore store(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        QLockFile held(store.filePath() + QStringLiteral(".lock"));
+        QVERIFY(held.tryLock(0));
+        QVERIFY(store.save({{QUuid::createUuid(), testKind, WidgetFamily::systemSmall, {}, {}}}));
+        QCOMPARE(store.load().size(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList({"WidgetHost.conf", "WidgetHost.conf.lock"}));
+    }
+
+    // A FIFO in the file's place would block the start for good.
+    void somethingElseInPlaceOfTheFileIsNotReadButReplaced()
+    {
+        QTemporaryDir dir;
+        const PlacementStore store(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        QCOMPARE(::mkfifo(QFile::encodeName(store.filePath()).constData(), 0600), 0);
+        auto out = std::make_unique<CapturedStdout>();
+        QVERIFY(store.load().isEmpty());
+        const QStringList lines = printedLines(*out);
+        out.reset();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().endsWith("is not a regular file; no widget is read from it, and "
+                                       "the next change replaces it"));
+        QVERIFY(store.save({{QUuid::createUuid(), testKind, WidgetFamily::systemSmall, {}, {}}}));
+        QCOMPARE(store.load().size(), 1);
+    }
+
     void unwritableStoreSaysSo()
     {
         const PlacementStore store(QStringLiteral("/proc/no/such/WidgetHost.conf"));
@@ -143,7 +177,8 @@ private slots:
         out.reset();
         QVERIFY(!saved);
         QCOMPARE(lines, QStringList{"Could not save the widget configuration to "
-                                    "/proc/no/such/WidgetHost.conf"});
+                                    "/proc/no/such/WidgetHost.conf: /proc/no/such: No such file "
+                                    "or directory"});
     }
 
     void editorFollowsTheParameters()
@@ -443,14 +478,14 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("WidgetHost.conf"));
         HostInstance first(file);
-        QVERIFY(first.claim());
+        QCOMPARE(first.claim(), HostInstance::Claim::host);
         QSignalSpy asked(&first, &HostInstance::galleryRequested);
         HostInstance second(file);
-        QVERIFY(!second.claim());
+        QCOMPARE(second.claim(), HostInstance::Claim::handedOver);
         QTRY_COMPARE(asked.size(), 1);
 
         HostInstance elsewhere(dir.filePath(QStringLiteral("Other.conf")));
-        QVERIFY(elsewhere.claim());
+        QCOMPARE(elsewhere.claim(), HostInstance::Claim::host);
     }
 };
 
