@@ -90,14 +90,24 @@ public:
     [[nodiscard]] QList<PlacedWidget> stored() const { return PlacementStore(configFile()).load(); }
 
     // Starts the host as the autostart entry does: no arguments.
-    std::unique_ptr<QProcess> startHost(const QString& stall = {}) const
+    // An empty value in `extra` removes the variable.
+    std::unique_ptr<QProcess> startHost(const QString& stall = {},
+                                        const QHash<QString, QString>& extra = {}) const
     {
         auto host = std::make_unique<QProcess>();
         QProcessEnvironment env = m_env;
         if (!stall.isEmpty())
             env.insert(QStringLiteral("DUNMARROW_TEST_WIDGET_STALL"), stall);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
+            if (it.value().isEmpty())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
         host->setProcessEnvironment(env);
-        host->setProcessChannelMode(QProcess::ForwardedChannels);
+        // Standard error is read by the tests that check what the host says.
+        host->setProcessChannelMode(extra.isEmpty() ? QProcess::ForwardedChannels
+                                                    : QProcess::ForwardedOutputChannel);
         host->start(QStringLiteral(HOST_EXECUTABLE), {});
         return host;
     }
@@ -214,6 +224,37 @@ private slots:
         QVERIFY(!screen.xdotool(
             {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Add Widgets")}));
         QVERIFY(endBySignal(*host, SIGTERM) >= 0);
+    }
+
+    // Native Wayland only (weston, headless, no XWayland): one line says what is missing,
+    // without Qt's noise about X11, and the host runs with ordinary windows.
+    void nativeWaylandSaysOnceThatPlacementNeedsXWayland()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
+            QSKIP("weston is not installed");
+        const VirtualScreen screen;
+        const Account account(screen);
+        QProcess weston;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), account.runtime());
+        weston.setProcessEnvironment(env);
+        weston.start(QStringLiteral("weston"),
+                     {QStringLiteral("--backend=headless-backend.so"),
+                      QStringLiteral("--socket=wayland-test"), QStringLiteral("--no-config")});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo::exists(account.runtime() + QStringLiteral("/wayland-test")), 20000);
+        const auto host = account.startHost(
+            {}, {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-test")},
+                 {QStringLiteral("DISPLAY"), QString()}});
+        QTest::qWait(3000);
+        QCOMPARE(host->state(), QProcess::Running);
+        QVERIFY(endBySignal(*host, SIGTERM) >= 0);
+        QCOMPARE(host->exitCode(), 0);
+        const QString errors = QString::fromUtf8(host->readAllStandardError());
+        QCOMPARE(errors.count(QStringLiteral("desktop placement needs XWayland")), 1);
+        QVERIFY2(!errors.contains(QStringLiteral("xcb")), qPrintable(errors));
+        weston.terminate();
+        weston.waitForFinished(5000);
     }
 
     void everySignalEndsTheHostInEveryState_data()
