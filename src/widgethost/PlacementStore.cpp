@@ -153,15 +153,21 @@ bool PlacementStore::save(const QList<PlacedWidget>& widgets) const
 // name of its own, and the rename makes that the list in one step.
 std::string PlacementStore::replaceFile(const QList<PlacedWidget>& widgets) const
 {
-    QTemporaryFile fresh(m_filePath + QStringLiteral(".XXXXXX"));
+    // A list kept elsewhere through a link (a folder of dotfiles, say) is replaced there,
+    // and the link stays.
+    const QFileInfo info(m_filePath);
+    QString target = m_filePath;
+    if (info.isSymLink())
+        target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+    QTemporaryFile fresh(target + QStringLiteral(".XXXXXX"));
     if (!fresh.open())
         return fresh.fileName().toStdString() + ": " + fresh.errorString().toStdString();
     fresh.close();
     if (!writeList(fresh.fileName(), widgets))
         return "cannot write " + fresh.fileName().toStdString();
     if (std::rename(QFile::encodeName(fresh.fileName()).constData(),
-                    QFile::encodeName(m_filePath).constData()) != 0)
-        return describeError(m_filePath.toStdString(), errno);
+                    QFile::encodeName(target).constData()) != 0)
+        return describeError(target.toStdString(), errno);
     fresh.setAutoRemove(false); // renamed: its name is the list's now
     return {};
 }

@@ -151,6 +151,17 @@ private slots:
                  QStringList({"WidgetHost.conf", "WidgetHost.conf.lock"}));
     }
 
+    void saveThroughALinkKeepsTheLink()
+    {
+        QTemporaryDir dir;
+        const QString kept = dir.filePath(QStringLiteral("dotfiles.conf"));
+        const PlacementStore store(dir.filePath(QStringLiteral("WidgetHost.conf")));
+        QVERIFY(QFile::link(kept, store.filePath()));
+        QVERIFY(store.save({{QUuid::createUuid(), testKind, WidgetFamily::systemSmall, {}, {}}}));
+        QVERIFY(QFileInfo(store.filePath()).isSymLink());
+        QCOMPARE(PlacementStore(kept).load().size(), 1);
+    }
+
     // A FIFO in the file's place would block the start for good.
     void somethingElseInPlaceOfTheFileIsNotReadButReplaced()
     {
