@@ -630,11 +630,11 @@
     </message>
 </context>
 <context>
-    <name>ScanTitle</name>
+    <name>ScanProgressStatus</name>
     <message>
-        <location filename="../src/shell/ScanTitle.cpp" line="16" />
-        <source>Dunmarrow — %1 items, %2</source>
-        <translation>Dunmarrow — %1 Objekte, %2</translation>
+        <location filename="../src/map/ScanProgressStatus.cpp" line="17"/>
+        <source>Scanning: %1 entries, %2</source>
+        <translation>Scan läuft: %1 Einträge, %2</translation>
     </message>
 </context>
 <context>
