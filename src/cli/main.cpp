@@ -6,6 +6,7 @@
 #include "CompareCommand.h"
 #include "FolderScanner.h"
 #include "NcduJsonWriter.h"
+#include "ProgressLine.h"
 #include "ScanCommandLine.h"
 #include "ScanError.h"
 #include "WorkerGovernor.h"
@@ -14,10 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 
-// Failure lines go to standard error; entries are not reported one by one.
+// Failure lines go to standard error; entries are not reported one by one (a terminal
+// gets a progress line, see ProgressLine).
 class ErrorLineObserver final : public ScanObserver
 {
 public:
@@ -85,7 +88,9 @@ int scan(ScanCommandLine command)
     if (!readExcludeFiles(command))
         return 1;
     ErrorLineObserver observer;
-    const auto tree = scanFolder(command.folder, observer, command.options);
+    ProgressLine progress(observer, STDERR_FILENO);
+    const auto tree = scanFolder(command.folder, progress, command.options);
+    progress.finish();
     if (!tree) {
         if (!observer.reported())
             printError(command.folder + ": not scanned: excluded folder or virtual file system");

@@ -9,6 +9,7 @@
 #include "MapListView.h"
 #include "MapState.h"
 #include "ScanController.h"
+#include "ScanProgressStatus.h"
 #include "TreemapView.h"
 
 #include <QAction>
@@ -38,7 +39,8 @@ QString legendHtml(const QList<TileColoring::LegendEntry>& entries)
 MapWindow::MapWindow(MapSource source, ItemActionServices services, QWidget* parent)
     : QMainWindow(parent), m_source(std::move(source)), m_state(new MapState(this)),
       m_actions(new ItemActions(*m_state, withDialogs(std::move(services)), this)),
-      m_pages(new QStackedWidget(this)), m_status(new QLabel(this)), m_itemMenu(new QMenu(this))
+      m_pages(new QStackedWidget(this)), m_status(new QLabel(this)),
+      m_scanStatus(new ScanProgressStatus(m_source.scans, this)), m_itemMenu(new QMenu(this))
 {
     setWindowTitle(tr("Map"));
     auto* empty = new QLabel(tr("No scan result yet"), this);
@@ -51,6 +53,7 @@ MapWindow::MapWindow(MapSource source, ItemActionServices services, QWidget* par
     buildViewMenu();
 
     connect(&m_source.scans, &ScanController::folderChanged, this, &MapWindow::followResult);
+    connect(m_scanStatus, &ScanProgressStatus::changed, this, &MapWindow::updateStatus);
     connect(m_actions, &ItemActions::removed, this, [this](const TreeRemoval& removal) {
         if (m_source.publishRemoval)
             m_source.publishRemoval(removal);
@@ -203,7 +206,8 @@ QString MapWindow::statusText() const
 
 void MapWindow::updateStatus()
 {
-    m_status->setText(statusText());
+    // While the main window scans, its running counters; the result's figures otherwise.
+    m_status->setText(m_scanStatus->running() ? m_scanStatus->text() : statusText());
 }
 
 void MapWindow::updateActions()

@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class ScanController;
+class ScanProgressStatus;
 class TreemapView;
 
 // What a Map window follows and whom it tells: one main window's result slot and state,
@@ -30,8 +31,9 @@ struct MapSource
 };
 
 // The Map: the breadcrumbs of the focused folder, the treemap with its legend, the list of
-// the focused folder's children, and a status line; "No scan result yet" while the main
-// window has none. Follows the main window's result: a new one is shown from its top.
+// the focused folder's children, and a status line (the running counters while the main
+// window scans); "No scan result yet" while the main window has none. Follows the main
+// window's result: a new one is shown from its top.
 // Actions on the selected entry come from the View menu, the context menus and keys.
 // GUI thread only; the source outlives the window.
 class MapWindow : public QMainWindow
@@ -75,6 +77,7 @@ private:
     MapListView* m_list;
     QLabel* m_legend;
     QLabel* m_status;
+    ScanProgressStatus* m_scanStatus;
     QMenu* m_itemMenu;
     std::shared_ptr<const TreeComparison> m_comparison;
     const TreeComparison* m_shownComparison = nullptr; // what colours and columns show

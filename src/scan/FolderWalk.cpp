@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -320,12 +321,11 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, const Examine
     const auto device = dev_t(status.device);
     const auto inode = ino_t(status.inode);
     // Loops (a link to an ancestor) and virtual file systems are left out without a line;
-    // so are other file systems when asked, and links to a folder a link has led to before
-    // (links that each lead twice to the next folder would otherwise multiply the paths).
+    // so are other file systems when asked, and repeated links inside a linked subtree.
     if ((!isReady && status.inode == 0) || isOnDescentPath(device, inode) ||
         (device != parent.device && m_virtual.contains(fd, device)) ||
         (m_options.oneFileSystem && device != m_frames[0].device) ||
-        (examined.viaLink && !m_linkedFolders.insert({device, inode}).second)) {
+        (examined.viaLink && isRepeatedLink(parent, entry.name))) {
         ::close(fd);
         if (m_prefetch)
             m_prefetch->release(ready.task);
@@ -336,8 +336,40 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, const Examine
     if (!openFrame(m_frames[m_depth + 1], fd, status, m_path.size() - entry.name.size(),
                    device != parent.device, isReady ? &ready : nullptr))
         return;
+    if (examined.viaLink)
+        noteLinkFollowed(m_frames[m_depth], entry.name);
     ++m_depth;
     closeShallowestIfNeeded();
+}
+
+// Links met outside any linked subtree are always followed, so ordinary trees (several
+// links to one folder, as in /usr/share/doc) are walked in full. Inside one, a link that
+// has already been followed in that subtree is left out: links that each lead twice to the
+// next folder would otherwise double the paths at every level. Each link is then followed
+// at most once per linked subtree, so a maze costs at most the links met outside linked
+// subtrees times its links and folders, not a number that doubles with each level. Decided
+// on the walk's own thread, in walk order, so every thread count walks the same tree.
+bool FolderWalk::isRepeatedLink(const Frame& parent, std::string_view name) const
+{
+    return m_linkedFrom != 0 && m_followedLinks.contains(linkPlace(parent, name));
+}
+
+// Called before the walk descends into the folder the link `name` in `parent` leads to.
+void FolderWalk::noteLinkFollowed(const Frame& parent, std::string_view name)
+{
+    if (m_linkedFrom == 0)
+        m_linkedFrom = m_depth + 1; // a linked subtree starts; this link cannot recur in it
+    else
+        m_followedLinks.insert(linkPlace(parent, name));
+}
+
+// A link's place: the folder that holds it (device and inode) and its name.
+std::string FolderWalk::linkPlace(const Frame& parent, std::string_view name)
+{
+    std::string place(sizeof parent.device + sizeof parent.inode, '\0');
+    std::memcpy(place.data(), &parent.device, sizeof parent.device);
+    std::memcpy(place.data() + sizeof parent.device, &parent.inode, sizeof parent.inode);
+    return place.append(name);
 }
 
 // A subfolder a worker has listed already, if it is still the entry that was examined.
@@ -406,6 +438,10 @@ void FolderWalk::leaveFolder()
         parent.fd = openParent(frame.fd, parent);
     closeFrame(frame);
     releaseTask(frame);
+    if (m_depth == m_linkedFrom) { // the linked subtree ends
+        m_linkedFrom = 0;
+        m_followedLinks.clear();
+    }
     --m_depth;
     if (frame.failed) {
         m_builder.rollback(frame.mark);

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unordered_set>
 #include <vector>
 
 // One depth-first walk of a folder tree into a FolderTree.
@@ -32,9 +33,10 @@
 //   is reopened through ".." of the child, or, where that leads elsewhere (the child was
 //   reached through a link), by names from the root, keeping the deepest kOpenFolders / 2
 //   folders on the way open. Either way it must be the same folder (device and inode).
-// - A link to a folder is entered only the first time a link leads into that folder; a
-//   later one is reported and left out, so the work is bounded by the folders that exist,
-//   not by the paths through them. Folders reached without a link are always entered.
+// - Every link to a folder is entered under its own path, except a link back to a folder on
+//   the descent path and, inside a subtree entered through a link, a link that has already
+//   been followed in that subtree (reported, then left out). That ends link mazes without
+//   changing ordinary trees, where a link is rarely met twice inside one linked subtree.
 // - The path is kept as text (parent + "/" + name) only for the observer and for the
 //   comparison with the excluded paths.
 // - The tree is built post-order: a folder's children form one block appended when the
@@ -84,6 +86,9 @@ private:
     void enterFolder(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
     [[nodiscard]] int openSubfolder(const DirectoryListing::Entry& entry);
     [[nodiscard]] bool isOnDescentPath(dev_t device, ino_t inode) const;
+    [[nodiscard]] bool isRepeatedLink(const Frame& parent, std::string_view name) const;
+    void noteLinkFollowed(const Frame& parent, std::string_view name);
+    [[nodiscard]] static std::string linkPlace(const Frame& parent, std::string_view name);
     void leaveFolder();
     [[nodiscard]] FolderNode seal(Frame& frame);
     [[nodiscard]] static int openParent(int fd, const Frame& parent);
@@ -102,8 +107,11 @@ private:
     FileIdentitySet m_hardLinks; // files with several names counted so far
     FolderTreeBuilder m_builder;
     VirtualFileSystems m_virtual;
-    FileIdentitySet m_linkedFolders; // folders a link has led into
-    std::deque<Frame> m_frames;      // m_frames[0..m_depth] is the descent path
+    // Depth of the shallowest folder on the descent path entered through a link (0: none),
+    // and the places (see linkPlace) of the links followed below it.
+    std::size_t m_linkedFrom = 0;
+    std::unordered_set<std::string> m_followedLinks;
+    std::deque<Frame> m_frames; // m_frames[0..m_depth] is the descent path
     std::size_t m_depth = 0;
     std::size_t m_shallowestOpen = 1; // frames 1..m_shallowestOpen-1 have no descriptor
     std::string m_path;

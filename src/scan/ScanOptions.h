@@ -9,7 +9,7 @@
 // crosses into other file systems.
 struct ScanOptions
 {
-    bool followLinks = true;    // a link to a folder is entered (once, see FolderWalk)
+    bool followLinks = true;    // a link to a folder is entered (mazes end, see FolderWalk)
     bool hardLinksOnce = false; // a file with several names counts at the first name met
     bool diskUsage = false;     // allocated blocks instead of lengths; folders count theirs
     bool oneFileSystem = false; // folders on another device than the root are left out

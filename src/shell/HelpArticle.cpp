@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HelpArticle.h"
 
-#include <QCoreApplication>
 #include <QHash>
 
 namespace {
 
 // Steps: number, full stop, four spaces, heading; bullets: four spaces, "•", four spaces.
-const char* const overviewBody = QT_TRANSLATE_NOOP(
-    "HelpArticle",
+const char* const overviewBody =
     R"(Dunmarrow helps you keep track of the space on your disks. It scans the contents of a folder you choose and shows the size of every folder and file in it, so you can see what takes up the space. It also shows the percentage of space used on each mounted volume, such as hard drives and external drives.
 
 How to Use
@@ -34,15 +32,14 @@ How to Use
 
 5.    Rescan or Select New Folder:
     •    The “Rescan Current Folder” button refreshes the results when the contents of the folder have changed.
-    •    The “Select New Folder” button lets you choose another folder, after which the process repeats.)");
+    •    The “Select New Folder” button lets you choose another folder, after which the process repeats.)";
 
-const char* const settingsBody = QT_TRANSLATE_NOOP(
-    "HelpArticle",
+const char* const settingsBody =
     R"(Toggling the "Show Volumes Info Panel" checkbox under the "App Settings" tab shows the volume info panel at the top of the scan results screen when it is checked, and hides it when it is unchecked.
 
-When that panel is shown, toggling the "Show Percent Full" checkbox under the "Info Panel" tab makes the gauges show the percentage of space used when it is checked, and the percentage of free space when it is unchecked.)");
+When that panel is shown, toggling the "Show Percent Full" checkbox under the "Info Panel" tab makes the gauges show the percentage of space used when it is checked, and the percentage of free space when it is unchecked.)";
 
-const char* const faqBody = QT_TRANSLATE_NOOP("HelpArticle", R"(1. What does the app do?
+const char* const faqBody = R"(1. What does the app do?
 
 It scans a folder you choose and shows the size of every file and subfolder in it. It also shows the overall percentage of disk space used on all mounted volumes.
 
@@ -76,10 +73,9 @@ Yes. Click the “Select New Folder” button and choose another folder; its sca
 
 9. What does the “Show Volumes Info Panel” setting do?
 
-When it is enabled, the panel with the details of the mounted volumes is shown at the top of the main window. When it is disabled, the panel is hidden.)");
+When it is enabled, the panel with the details of the mounted volumes is shown at the top of the main window. When it is disabled, the panel is hidden.)";
 
-const char* const widgetBody = QT_TRANSLATE_NOOP(
-    "HelpArticle",
+const char* const widgetBody =
     R"(To add a widget, right-click a Dunmarrow widget on the desktop, or the icon of the Dunmarrow widget host in the system tray, and choose 'Edit Widgets...'. While no widget is placed, the widget gallery opens by itself when the widget host starts.
 
 Scroll through the list or search for 'Dunmarrow'.
@@ -89,14 +85,14 @@ There are three sizes:
     •    Medium: shows the system volume and up to 3 more mounted volumes, in the order the system lists them.
     •    Large: shows the system volume and up to 7 more mounted volumes, in the order the system lists them.
 
-Clicking a widget adds it to the desktop at the first free place, starting from the top left corner of the main screen. Drag it onto the desktop instead to place it wherever you like.)");
+Clicking a widget adds it to the desktop at the first free place, starting from the top left corner of the main screen. Drag it onto the desktop instead to place it wherever you like.)";
 
 HelpArticle article(const char* title, const char16_t* icon, const char* body)
 {
     HelpArticle made;
-    made.title = QCoreApplication::translate("HelpArticle", title);
+    made.title = QString::fromUtf8(title);
     made.icon = QString::fromUtf16(icon);
-    made.body = QCoreApplication::translate("HelpArticle", body);
+    made.body = QString::fromUtf8(body);
     return made;
 }
 
@@ -109,13 +105,12 @@ size_t qHash(const HelpArticle& article, size_t seed) noexcept
 
 QList<HelpArticle> defaultAppArticles()
 {
-    return {article(QT_TRANSLATE_NOOP("HelpArticle", "Overview"), u"info.circle", overviewBody),
-            article(QT_TRANSLATE_NOOP("HelpArticle", "App Settings"), u"gear", settingsBody),
-            article(QT_TRANSLATE_NOOP("HelpArticle", "FAQ"), u"questionmark", faqBody)};
+    return {article("Overview", u"info.circle", overviewBody),
+            article("App Settings", u"gear", settingsBody),
+            article("FAQ", u"questionmark", faqBody)};
 }
 
 QList<HelpArticle> defaultWidgetArticles()
 {
-    return {article(QT_TRANSLATE_NOOP("HelpArticle", "Adding Widget"), u"widget.small.badge.plus",
-                    widgetBody)};
+    return {article("Adding Widget", u"widget.small.badge.plus", widgetBody)};
 }

@@ -21,6 +21,7 @@ struct HelpArticle
 // Covers id, title, icon and body, in that order.
 [[nodiscard]] size_t qHash(const HelpArticle& article, size_t seed = 0) noexcept;
 
-// The article tables, built anew (with new ids) at every call.
+// The article tables, built anew (with new ids) at every call. Titles and bodies are the
+// same text in every language: they are not looked up for translation.
 [[nodiscard]] QList<HelpArticle> defaultAppArticles();
 [[nodiscard]] QList<HelpArticle> defaultWidgetArticles();

@@ -8,7 +8,6 @@
 #include "MountedVolumes.h"
 #include "QSettingsStore.h"
 #include "ScanFileCommands.h"
-#include "ScanTitle.h"
 #include "ShellConfig.h"
 
 #include <QDesktopServices>
@@ -34,7 +33,6 @@ QWidget* makeMainContent(const ContentContext& context)
     state->setParent(view); // the window's state lives as long as its content
     auto* scanFiles =
         new ScanFileCommands(context.appData, state->scans(), view, standardScanFileDialogs());
-    new ScanTitle(state->scans(), view);
     if (!context.scanFiles.isEmpty())
         scanFiles->openFiles(context.scanFiles);
     else if (context.initialFolder)

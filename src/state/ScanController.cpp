@@ -144,6 +144,11 @@ void ScanController::startScan(const QUrl& folder)
     }
 }
 
+bool ScanController::scanning() const
+{
+    return m_sampler->isActive();
+}
+
 void ScanController::stopScan()
 {
     if (m_stop)

@@ -78,6 +78,8 @@ public:
     void rescanFolder();
     // Ends the running scan, if any, as if it had found nothing.
     void stopScan();
+    // Whether the latest request's job is still on its way (until its completion).
+    [[nodiscard]] bool scanning() const;
     // The latest request's progress, nullptr before the first; a window samples it.
     [[nodiscard]] std::shared_ptr<const ScanProgress> progress() const { return m_progress; }
     // Where each scan takes its measures from, read on the GUI thread when it starts;

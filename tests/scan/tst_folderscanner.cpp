@@ -78,7 +78,7 @@ class TestFolderScanner : public QObject
 private slots:
     void basicTree();
     void links();
-    void laterLinksToAFolderAreLeftOut();
+    void linksInOrdinaryTreesAreEachEntered();
     void linkMazeEnds();
     void hardLinksOnceCountsTheFirstName();
     void raisedStopFlagEndsTheWalk();
@@ -159,24 +159,48 @@ void TestFolderScanner::links()
                          [](const std::string& e) { return e.starts_with("fail"); }));
 }
 
-void TestFolderScanner::laterLinksToAFolderAreLeftOut()
+// Ordinary trees with several links to one folder are walked exactly as their paths are.
+// Like /usr/share/doc: packages whose doc folder is a link to another package's, with a
+// link inside the linked folder to the other one. Like /usr/local/cuda: a link to a folder
+// that holds two links to one of its subfolders, from different places.
+void TestFolderScanner::linksInOrdinaryTreesAreEachEntered()
 {
     FixtureTree fixture;
-    fixture.folder("real");
-    fixture.file("real/data", 50);
-    fixture.link("real", "one");
-    fixture.link("real", "two");
+    fixture.folder("pkg");
+    fixture.file("pkg/changelog", 100);
+    fixture.folder("base");
+    fixture.file("base/copyright", 10);
+    fixture.link("../base", "pkg/base");
+    for (const char* name : {"pkg-dev", "pkg-doc", "pkg-bin"})
+        fixture.link("pkg", name);
+    fixture.folder("cuda-13");
+    fixture.folder("cuda-13/lib");
+    fixture.file("cuda-13/lib/f", 5);
+    fixture.link("lib", "cuda-13/lib64");
+    fixture.folder("cuda-13/targets");
+    fixture.link("../lib", "cuda-13/targets/lib");
+    fixture.link("cuda-13", "cuda");
 
     RecordingObserver observer;
     const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
-    // Both links are reported; only the first one met is entered.
     auto byName = childrenByName(tree->root());
-    QCOMPARE(byName.count("one") + byName.count("two"), 1u);
-    QCOMPARE(tree->root().size(), 100);
-    const auto& events = observer.events;
-    for (const char* name : {"one", "two"})
-        QCOMPARE(std::count(events.begin(), events.end(), "dir " + fixture.path(name)), 1);
+    QCOMPARE(byName.size(), 7u);
+    for (const char* name : {"pkg", "pkg-dev", "pkg-doc", "pkg-bin"}) {
+        QCOMPARE(byName[name].size(), 110);
+        QCOMPARE(childrenByName(byName[name])["base"].childCount(), 1u);
+    }
+    for (const char* name : {"cuda-13", "cuda"}) {
+        QCOMPARE(byName[name].size(), 15);
+        QCOMPARE(childrenByName(childrenByName(byName[name])["targets"])["lib"].size(), 5);
+    }
+    QCOMPARE(tree->root().size(), 4 * 110 + 10 + 2 * 15);
+    // One line per entry of every path, none left out: 7 at the top, 3 below each of the
+    // four "pkg"s, 1 below "base", 7 below each of the two "cuda"s.
+    std::vector<std::string> expected;
+    expectedEvents(tree->root(), fixture.root(), expected);
+    QCOMPARE(observer.events.size(), 34u);
+    QVERIFY(observer.events == expected);
 }
 
 // Each folder links twice to the next one: 2^40 paths through 41 folders.
@@ -194,13 +218,25 @@ void TestFolderScanner::linkMazeEnds()
             fixture.link(next, name + "/b");
         }
     }
-    SilentScanObserver observer;
+    RecordingObserver observer;
     const auto tree = scan(fixture.root(), observer);
     QVERIFY(tree);
-    // Every folder is entered directly once and through a link at most once.
-    QVERIFY2(tree->nodeCount() <= std::size_t(2 * kFolders * 3 + 1),
-             qPrintable(QString::number(tree->nodeCount())));
-    QVERIFY(tree->root().size() >= kFolders);
+    // Both links of a top-level folder are followed. Below each, L(i+1) is visited once
+    // and every later folder twice: the links of a second visit have been followed in this
+    // linked subtree already, so they are reported and left out. Links times folders, not
+    // 2^40 paths. Top level: each folder with f, a, b (the last with f only).
+    std::size_t nodes = 1 + 2 * kFolders;
+    std::size_t events = kFolders + 3 * (kFolders - 1) + 1;
+    for (int i = 0; i + 1 < kFolders; ++i) {
+        const std::size_t chain = std::size_t(kFolders - 1 - i); // L(i+1) to the last
+        const std::size_t visits = 2 * chain - 1;
+        const std::size_t visitsOfLast = chain == 1 ? 1 : 2; // which list f only
+        nodes += 2 * 2 * visits;
+        events += 2 * (3 * visits - 2 * visitsOfLast);
+    }
+    QCOMPARE(tree->nodeCount(), nodes);
+    QCOMPARE(observer.events.size(), events);
+    QCOMPARE(tree->root().size(), std::int64_t(nodes - 1) / 2);
 }
 
 void TestFolderScanner::hardLinksOnceCountsTheFirstName()

@@ -3,10 +3,12 @@
 #include "HelpListView.h"
 #include "HelpView.h"
 #include "SymbolIcon.h"
+#include "Translations.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -55,6 +57,7 @@ private slots:
     void overviewFollowsItsOutline();
     void otherArticlesKeepTheirLabels_data();
     void otherArticlesKeepTheirLabels();
+    void articlesAreShownAsTheyAreInEveryLanguage();
     void symbolIconsDrawWithoutATheme_data();
     void symbolIconsDrawWithoutATheme();
 };
@@ -203,6 +206,40 @@ void TestHelpView::otherArticlesKeepTheirLabels()
     QFETCH(QString, body);
     QFETCH(QStringList, needles);
     verifyInOrder(body, needles);
+}
+
+// Under German the window's own texts are translated; the articles' titles and bodies are
+// the same text as under English.
+void TestHelpView::articlesAreShownAsTheyAreInEveryLanguage()
+{
+    const QList<HelpArticle> english = defaultAppArticles() + defaultWidgetArticles();
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    installTranslations(*QCoreApplication::instance());
+    const auto backToEnglish = qScopeGuard([] {
+        for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        QLocale::setDefault(QLocale::c());
+    });
+    HelpView view;
+    QCOMPARE(view.windowTitle(), QStringLiteral("Hilfe"));
+    QCOMPARE(sidebarTexts(*view.listView()),
+             (QStringList{"Hilfe zur App", "Overview", "App Settings", "FAQ", "Hilfe zu Widgets",
+                          "Adding Widget"}));
+    const QList<HelpArticle> shown = view.appArticles() + view.widgetArticles();
+    QCOMPARE(shown.size(), english.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown[i].title, english[i].title);
+        QCOMPARE(shown[i].body, english[i].body);
+    }
+    auto* body = view.listView()->findChild<QLabel*>(QStringLiteral("articleBody"));
+    QVERIFY(body);
+    QVERIFY(body->text().contains(QStringLiteral("How to Use")));
+    HelpView empty({}, {makeArticle(QStringLiteral("Widget only"))});
+    auto* none = qobject_cast<QLabel*>(empty.listView()->widget(1));
+    QVERIFY(none);
+    QCOMPARE(none->text(), QStringLiteral("Keine Artikel vorhanden"));
 }
 
 void TestHelpView::symbolIconsDrawWithoutATheme_data()

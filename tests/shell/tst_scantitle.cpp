@@ -1,66 +1,71 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BackgroundWork.h"
+// The main window's title during a scan: the window has no title of its own, and a scan
+// leaves it so (its running counters are shown in the Map and by dunmarrow-scan).
 #include "CapturedStdout.h"
-#include "FileUrl.h"
-#include "FormatBytes.h"
-#include "ScanController.h"
-#include "ScanTitle.h"
+#include "ContentView.h"
+#include "MainContent.h"
+#include "MainWindow.h"
+#include "ShellFixture.h"
 
-#include <QLocale>
-#include <QMainWindow>
-#include <QSignalSpy>
-#include <QTest>
-#include <latch>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Every title the watched window is given.
+class TitleChanges : public QObject
+{
+public:
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange)
+            titles.append(static_cast<QWidget*>(watched)->windowTitle());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 class TestScanTitle : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void titleText_data()
-    {
-        QTest::addColumn<quint64>("entries");
-        QTest::addColumn<quint64>("bytes");
-        QTest::newRow("nothing yet") << quint64(0) << quint64(0);
-        QTest::newRow("large") << quint64(123456) << quint64(1234567890);
-        QTest::newRow("beyond int64") << quint64(1) << ~quint64(0);
-    }
-    void titleText()
-    {
-        QFETCH(quint64, entries);
-        QFETCH(quint64, bytes);
-        const auto shown = std::int64_t(std::min<quint64>(bytes, quint64(INT64_MAX)));
-        QCOMPARE(scanProgressTitle(entries, bytes),
-                 QStringLiteral("Dunmarrow \u2014 %1 items, %2")
-                     .arg(QLocale().toString(entries), QString::fromStdString(formatBytes(shown))));
-    }
-
-    // While a scan runs the window's title counts what it found; when it ends the window
-    // takes the content's title again.
-    void windowTitleFollowsTheScan()
+    void titleStaysDuringAScan()
     {
         CapturedStdout out;
-        AppData appData;
-        std::latch release(1);
-        QMainWindow window;
-        auto* content = new QWidget;
-        content->setWindowTitle(QStringLiteral("Own title"));
-        window.setCentralWidget(content);
-        ScanController control(appData, [&](std::string_view folder, ScanObserver& observer) {
-            observer.enteringDirectory(std::string(folder) + "/sub", "sub");
-            observer.measuringFile(std::string(folder) + "/sub/f", "f");
-            observer.counted(2048);
-            release.wait();
-            return ScanController::Result();
-        });
-        new ScanTitle(control, content);
-        control.startScan(fileUrlFromPath("/data"));
-        QTRY_COMPARE(window.windowTitle(), scanProgressTitle(2, 2048));
-        QSignalSpy completed(&control, &ScanController::scanCompleted);
-        release.count_down();
-        QVERIFY(completed.wait());
-        QCOMPARE(window.windowTitle(), QStringLiteral("Own title"));
-        QTRY_COMPARE(BackgroundWork::running(), 0);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("scan/inner")));
+        QFile file(root.filePath(QStringLiteral("scan/inner/data.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+
+        ShellEnvironment env;
+        env.settings = std::make_unique<MemorySettingsStore>();
+        env.folderPicker = std::make_unique<CountingPicker>();
+        env.makeContent = &makeMainContent;
+        env.developerWebsite = QUrl(QStringLiteral("https://maker.example/"));
+        env.openUrl = [](const QUrl&) { return true; };
+        DunmarrowApp app(std::move(env));
+        MainWindow* window = app.openMainWindow(std::nullopt);
+        auto* content = qobject_cast<ContentView*>(window->centralWidget());
+        QVERIFY(content);
+        TitleChanges changes;
+        window->installEventFilter(&changes);
+        QSignalSpy scanned(&content->scanControl(), &ScanController::scanCompleted);
+        app.appData().setSelectedDirectory(QUrl::fromLocalFile(root.filePath("scan")));
+        content->scanControl().beginScan();
+        QVERIFY(scanned.wait());
+        QVERIFY(content->showsResult());
+        for (const QString& title : changes.titles)
+            QCOMPARE(title, QString());
+        QCOMPARE(window->windowTitle(), QString());
     }
 };
 
