@@ -203,7 +203,24 @@ QString MapWindow::statusText() const
 
 void MapWindow::updateStatus()
 {
-    m_status->setText(statusText());
+    QString text = statusText();
+    QString unreadable;
+    // The total leaves out what could not be read; the status line says so and its tooltip
+    // names the folders.
+    if (const FolderTree* tree = m_state->tree().get();
+        tree && !tree->unreadableFolders().empty()) {
+        const auto& folders = tree->unreadableFolders();
+        text += QStringLiteral("  ·  ") +
+                tr("%1 folders could not be read").arg(QLocale().toString(qint64(folders.size())));
+        constexpr std::size_t kListed = 50;
+        for (std::size_t i = 0; i < folders.size() && i < kListed; ++i)
+            unreadable += (i ? QStringLiteral("\n") : QString()) +
+                          QFile::decodeName(QByteArray::fromStdString(folders[i]));
+        if (folders.size() > kListed)
+            unreadable += QStringLiteral("\n…");
+    }
+    m_status->setText(text);
+    m_status->setToolTip(unreadable);
 }
 
 void MapWindow::updateActions()

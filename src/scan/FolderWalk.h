@@ -3,6 +3,7 @@
 
 #include "DirectoryListing.h"
 #include "EntryExamination.h"
+#include "ExcludePatterns.h"
 #include "FileIdentity.h"
 #include "FolderTree.h"
 #include "ScanObserver.h"
@@ -58,14 +59,18 @@ public:
     FolderWalk& operator=(const FolderWalk&) = delete;
 
     // Walks `folder`; nullptr when it is excluded, on a virtual file system, cannot be
-    // listed, holds a file whose size cannot be read, or was stopped. Call once.
+    // listed, holds a file whose size cannot be read, or was stopped (unless the options
+    // keep a stopped walk's result). Call once.
     [[nodiscard]] std::shared_ptr<const FolderTree> run(std::string_view folder);
     // A flag another thread may raise: the walk checks it between entries and then ends
-    // with nullptr. Must outlive run().
+    // with nullptr, or with what it found so far, marked stopped, where the options say
+    // keepStopped. Must outlive run().
     void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
 
 private:
     struct Frame;
+    // openSubfolder(): the folder could not be opened (its parent is fine).
+    static constexpr int kUnreadable = -2;
     struct Ready;
 
     [[nodiscard]] bool enterRoot(std::string_view folder);
@@ -73,12 +78,15 @@ private:
                                  std::size_t nameStart, bool otherDevice, Ready* ready);
     [[nodiscard]] int list(Frame& frame, int fd);
     [[nodiscard]] std::string relativePath() const;
+    [[nodiscard]] std::string relativeOf(std::string_view path) const;
+    void keepUnreadable(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
+    void keepFailed(const Frame& frame, Frame& parent);
+    void stopHere();
     void releaseTask(Frame& frame);
     [[nodiscard]] bool takeReady(const DirectoryListing::Entry& entry,
                                  const ExaminedEntry& examined, Ready& ready);
     void addFile(Frame& frame, std::string_view name, const EntryStatus& status);
     [[nodiscard]] static EntryFigures figuresOf(const EntryStatus& status);
-    [[nodiscard]] bool matchesExcludePattern(std::string_view name) const;
     void visitEntry(const DirectoryListing::Entry& entry);
     void measureFile(const DirectoryListing::Entry& entry, ExaminedEntry examined);
     void enterFolder(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
@@ -98,6 +106,7 @@ private:
     ScanObserver& m_observer;
     std::span<const std::string_view> m_excluded;
     ScanOptions m_options;
+    ExcludePatterns m_excludes;
     const std::atomic<bool>* m_stop = nullptr;
     FileIdentitySet m_hardLinks; // files with several names counted so far
     FolderTreeBuilder m_builder;
