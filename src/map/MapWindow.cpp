@@ -201,26 +201,31 @@ QString MapWindow::statusText() const
     return text + QStringLiteral("  ·  ") + entries;
 }
 
+// The total leaves out what could not be read: the status line says how many folders, and
+// its tooltip names them (paths from the root, at most kListed).
+QString MapWindow::unreadableText(bool list) const
+{
+    constexpr std::size_t kListed = 50;
+    const FolderTree* tree = m_state->tree().get();
+    if (!tree || tree->unreadableFolders().empty())
+        return {};
+    const auto& folders = tree->unreadableFolders();
+    if (!list)
+        return tr("%1 folders could not be read").arg(QLocale().toString(qint64(folders.size())));
+    QStringList paths;
+    for (std::size_t i = 0; i < folders.size() && i < kListed; ++i)
+        paths << QFile::decodeName(QByteArray::fromStdString(folders[i]));
+    if (folders.size() > kListed)
+        paths << QStringLiteral("…");
+    return paths.join(u'\n');
+}
+
 void MapWindow::updateStatus()
 {
-    QString text = statusText();
-    QString unreadable;
-    // The total leaves out what could not be read; the status line says so and its tooltip
-    // names the folders.
-    if (const FolderTree* tree = m_state->tree().get();
-        tree && !tree->unreadableFolders().empty()) {
-        const auto& folders = tree->unreadableFolders();
-        text += QStringLiteral("  ·  ") +
-                tr("%1 folders could not be read").arg(QLocale().toString(qint64(folders.size())));
-        constexpr std::size_t kListed = 50;
-        for (std::size_t i = 0; i < folders.size() && i < kListed; ++i)
-            unreadable += (i ? QStringLiteral("\n") : QString()) +
-                          QFile::decodeName(QByteArray::fromStdString(folders[i]));
-        if (folders.size() > kListed)
-            unreadable += QStringLiteral("\n…");
-    }
-    m_status->setText(text);
-    m_status->setToolTip(unreadable);
+    const QString unreadable = unreadableText(false);
+    m_status->setText(statusText() +
+                      (unreadable.isEmpty() ? QString() : QStringLiteral("  ·  ") + unreadable));
+    m_status->setToolTip(unreadableText(true));
 }
 
 void MapWindow::updateActions()

@@ -40,6 +40,9 @@
 //   comparison with the excluded paths.
 // - The tree is built post-order: a folder's children form one block appended when the
 //   folder is done; a failed folder is rolled back to the mark taken when it was entered.
+// - A folder that cannot be opened, listed or read through is reported, named in the
+//   tree's unreadableFolders() and left out; when the scan counts disk usage it stays
+//   instead, with its own figures, a read-error mark and nothing below it, as du counts it.
 //
 // Not thread-safe; an object runs one walk on the calling thread.
 class FolderPrefetcher;
