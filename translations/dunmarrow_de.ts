@@ -556,6 +556,11 @@
         <translation>%1 Einträge im Ergebnis</translation>
     </message>
     <message>
+        <location filename="../src/map/MapWindow.cpp" line="210"/>
+        <source>%1 folders could not be read</source>
+        <translation>%1 Ordner konnten nicht gelesen werden</translation>
+    </message>
+    <message>
         <location filename="../src/map/MapWindow.cpp" line="198"/>
         <source>, %1 of its folder</source>
         <translation>, %1 des übergeordneten Ordners</translation>
@@ -627,6 +632,11 @@
         <location filename="../src/shell/ScanFileCommands.cpp" line="155"/>
         <source>Cannot Compare with Scan File</source>
         <translation>Vergleich mit Scandatei nicht möglich</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="168"/>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

@@ -8,10 +8,16 @@
 
 int printChanges(std::shared_ptr<const FolderTree> tree, const ScanCommandLine& command)
 {
-    // The default measure is the one a scan uses, so unchanged files compare equal.
-    const ScanFileResult older = openScanFiles(std::span(&command.compare, 1), ScanFileMeasure{});
+    // The older file is read with the measures the new scan used, so that an unchanged
+    // folder compares equal.
+    const ScanFileResult older = openScanFiles(std::span(&command.compare, 1), measureOf(*tree));
     if (older.error) {
         std::fprintf(stderr, "dunmarrow-scan: %s\n", older.error->message().c_str());
+        return 1;
+    }
+    if (const std::string problem = missingFiguresProblem(older.scan.missing); !problem.empty()) {
+        std::fprintf(stderr, "dunmarrow-scan: %s: cannot compare: %s\n", command.compare.c_str(),
+                     problem.c_str());
         return 1;
     }
     const auto comparison = TreeComparison::compare(std::move(tree), older.scan.tree);

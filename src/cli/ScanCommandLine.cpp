@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScanCommandLine.h"
 
+#include "ExcludePatterns.h"
+
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -88,6 +90,8 @@ std::optional<std::string> applyValue(std::string_view name, std::string_view va
     } else if (name == "-X" || name == "--exclude-from") {
         result.excludeFiles.emplace_back(value);
     } else if (name == "--exclude") {
+        if (std::string problem = ExcludePatterns::problemWith(value); !problem.empty())
+            return "--exclude '" + std::string(value) + "': " + problem;
         result.options.excludePatterns.emplace_back(value);
     } else {
         unsigned threads = 0;

@@ -4,6 +4,7 @@
 // 2 bad command line.
 #include "AtomicFile.h"
 #include "CompareCommand.h"
+#include "ExcludePatterns.h"
 #include "FolderScanner.h"
 #include "NcduJsonWriter.h"
 #include "ProgressLine.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +41,8 @@ private:
     bool m_reported = false;
 };
 
+constexpr off_t kMaxPatternFile = off_t(16) << 20;
+
 void printError(const std::string& text)
 {
     std::fprintf(stderr, "dunmarrow-scan: %s\n", text.c_str());
@@ -59,34 +64,103 @@ int writeResult(const FolderTree& tree, const ScanCommandLine& command)
     return error.empty() ? 0 : 1;
 }
 
-// Adds the patterns of each -X file (one a line; empty lines are skipped).
-bool readExcludeFiles(ScanCommandLine& command)
+// What a file that is not a regular file is, for the message that refuses it.
+const char* kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a device";
+}
+
+// Opens a -X file: only a regular file of a sane size, and without waiting on a pipe that
+// has no writer. Null after printing why.
+std::FILE* openPatternFile(const std::string& name)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat status
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        printError(describeError(name, errno));
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    std::string problem;
+    if (!S_ISREG(status.st_mode))
+        problem = std::string(" is ") + kindOf(status.st_mode) +
+                  ", not a file of patterns (-X reads a regular file, one pattern a line)";
+    else if (status.st_size > kMaxPatternFile)
+        problem = " is larger than 16 MiB, too large for a file of patterns";
+    std::FILE* file = problem.empty() ? ::fdopen(fd, "r") : nullptr;
+    if (!file) {
+        printError(name + (problem.empty() ? ": " + describeError(name, errno) : problem));
+        ::close(fd);
+    }
+    return file;
+}
+
+// Adds the patterns of each -X file (one a line; empty lines are skipped). Exit status 0,
+// or what to end with after printing why.
+int readExcludeFiles(ScanCommandLine& command)
 {
     for (const std::string& name : command.excludeFiles) {
-        std::FILE* file = std::fopen(name.c_str(), "re");
-        if (!file) {
-            printError(describeError(name, errno));
-            return false;
-        }
+        std::FILE* file = openPatternFile(name);
+        if (!file)
+            return 1;
         char* line = nullptr;
         std::size_t capacity = 0;
-        for (ssize_t length; (length = ::getline(&line, &capacity, file)) >= 0;) {
+        int status = 0;
+        std::size_t number = 0;
+        for (ssize_t length; status == 0 && (length = ::getline(&line, &capacity, file)) >= 0;) {
             std::string pattern(line, std::size_t(length));
+            ++number;
             if (!pattern.empty() && pattern.back() == '\n')
                 pattern.pop_back();
-            if (!pattern.empty())
-                command.options.excludePatterns.push_back(std::move(pattern));
+            if (pattern.empty())
+                continue;
+            if (const std::string problem = ExcludePatterns::problemWith(pattern);
+                !problem.empty()) {
+                printError(name + ", line " + std::to_string(number) + ": \"" + pattern +
+                           "\": " + problem);
+                status = 2;
+            }
+            command.options.excludePatterns.push_back(std::move(pattern));
         }
         std::free(line);
         std::fclose(file);
+        if (status != 0)
+            return status;
     }
-    return true;
+    return 0;
+}
+
+// The folder as ncdu names it: absolute, without links, "." or ".." (where it exists).
+std::string absoluteFolder(const std::string& folder)
+{
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (real) {
+        std::string path(real);
+        std::free(real);
+        return path;
+    }
+    if (folder.starts_with('/'))
+        return folder;
+    char* current = ::getcwd(nullptr, 0);
+    const std::string path = current ? std::string(current) + "/" + folder : folder;
+    std::free(current);
+    return path;
 }
 
 int scan(ScanCommandLine command)
 {
-    if (!readExcludeFiles(command))
-        return 1;
+    if (const int status = readExcludeFiles(command); status != 0)
+        return status;
+    command.folder = absoluteFolder(command.folder);
     ErrorLineObserver observer;
     ProgressLine progress(observer, STDERR_FILENO);
     const auto tree = scanFolder(command.folder, progress, command.options);
@@ -109,6 +183,7 @@ int scan(ScanCommandLine command)
 int main(int argc, char** argv)
 {
     limitMallocArenas();
+    removeTemporaryFilesOnSignals();
     const ScanCommandLine command =
         parseScanCommandLine(std::span<const char* const>(argv + 1, std::size_t(argc - 1)));
     switch (command.action) {
@@ -124,6 +199,7 @@ int main(int argc, char** argv)
                     "  --apparent-size          count lengths (the default)\n"
                     "  -x, --one-file-system    leave out folders on other file systems\n"
                     "  --exclude PATTERN        leave out entries whose name matches PATTERN\n"
+                    "                           (with \"/\": whose path ends in a match)\n"
                     "  -X, --exclude-from FILE  the same for each line of FILE\n"
                     "  -t, --threads N          walk with N threads (1: one after the other)\n"
                     "  --help                   show this help\n  --version                show "

@@ -204,10 +204,37 @@ QString MapWindow::statusText() const
     return text + QStringLiteral("  ·  ") + entries;
 }
 
+// The total leaves out what could not be read: the status line says how many folders, and
+// its tooltip names them (paths from the root, at most kListed).
+QString MapWindow::unreadableText(bool list) const
+{
+    constexpr std::size_t kListed = 50;
+    const FolderTree* tree = m_state->tree().get();
+    if (!tree || tree->unreadableFolders().empty())
+        return {};
+    const auto& folders = tree->unreadableFolders();
+    if (!list)
+        return tr("%1 folders could not be read").arg(QLocale().toString(qint64(folders.size())));
+    QStringList paths;
+    for (std::size_t i = 0; i < folders.size() && i < kListed; ++i)
+        paths << QFile::decodeName(QByteArray::fromStdString(folders[i]));
+    if (folders.size() > kListed)
+        paths << QStringLiteral("…");
+    return paths.join(u'\n');
+}
+
 void MapWindow::updateStatus()
 {
     // While the main window scans, its running counters; the result's figures otherwise.
-    m_status->setText(m_scanStatus->running() ? m_scanStatus->text() : statusText());
+    if (m_scanStatus->running()) {
+        m_status->setText(m_scanStatus->text());
+        m_status->setToolTip(QString());
+        return;
+    }
+    const QString unreadable = unreadableText(false);
+    m_status->setText(statusText() +
+                      (unreadable.isEmpty() ? QString() : QStringLiteral("  ·  ") + unreadable));
+    m_status->setToolTip(unreadableText(true));
 }
 
 void MapWindow::updateActions()

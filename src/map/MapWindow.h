@@ -50,6 +50,9 @@ public:
     [[nodiscard]] MapListView& list() const { return *m_list; }
     [[nodiscard]] ItemActions& actions() const { return *m_actions; }
     [[nodiscard]] QString statusText() const;
+    // "N folders could not be read", or with `list` their paths one a line; empty when
+    // every folder was read.
+    [[nodiscard]] QString unreadableText(bool list) const;
 
     // Shows changes since an older scan while `comparison` is of the shown result: tiles
     // coloured by growth and a Change column in the list; kind colours and the usual

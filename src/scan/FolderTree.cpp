@@ -185,7 +185,7 @@ EntryFigures FolderTree::ownFigures(const FolderNode& node) const
 
 std::optional<HardLink> FolderTree::hardLink(const FolderNode& node) const
 {
-    if (!(node.flags() & FolderNode::kHardLinked))
+    if (node.isFolder() || !(node.flags() & FolderNode::kHardLinked))
         return std::nullopt;
     HardLink link;
     std::memcpy(&link, extras(node), sizeof link);
@@ -357,6 +357,11 @@ std::uint32_t FolderTreeBuilder::appendBlock(const FolderNode* nodes, std::size_
 void FolderTreeBuilder::keepIdentityOf(const FolderTree& original)
 {
     m_tree->m_idKey = original.m_idKey;
+    m_tree->m_paths = original.m_paths;
+    m_tree->m_linksOnce = original.m_linksOnce;
+    m_tree->m_folderEntries = original.m_folderEntries;
+    m_tree->m_stopped = original.m_stopped;
+    m_tree->m_unreadable = original.m_unreadable;
 }
 
 void FolderTreeBuilder::rollback(Mark mark)

@@ -43,7 +43,10 @@ struct ItemId
 struct FolderNode
 {
     static constexpr std::uint8_t kFolder = 1;
-    static constexpr std::uint8_t kHardLinked = 2;     // a file with several names
+    static constexpr std::uint8_t kHardLinked = 2; // a file with several names
+    // A folder that could not be read, kept with its own figures and no children. Only
+    // folders carry it, so it shares its bit with kHardLinked, which only files carry.
+    static constexpr std::uint8_t kReadError = 2;
     static constexpr std::uint8_t kRepeatedName = 4;   // a later name of it, counted as 0
     static constexpr std::uint8_t kNotRegular = 8;     // a link, device, pipe or socket
     static constexpr std::uint8_t kOtherDevice = 16;   // a folder on another device
@@ -117,6 +120,16 @@ struct HardLink
     std::uint32_t links = 0;
 };
 
+// Where the paths of a tree's entries lead: the root path and the names below it.
+enum class TreePaths : std::uint8_t
+{
+    thisMachine, // a walk of this machine's folders
+    scanFile,    // read from a scan file with an absolute root: maybe this machine's
+                 // folders, maybe another's; what acts on them checks each first
+    elsewhere    // read from a scan file with a relative root, or several files under one
+                 // root: the paths name nothing on this machine, nothing may act on them
+};
+
 // A light handle on one record of a tree (a pointer and an index), copied freely.
 class FolderItem
 {
@@ -161,12 +174,28 @@ public:
     [[nodiscard]] ItemId idOf(std::uint32_t index) const;
     // Whether `size` counts allocated bytes (true) or lengths (false).
     [[nodiscard]] bool countsDiskUsage() const { return m_diskUsage; }
+    // Whether a file with several names counts once (for its first name).
+    [[nodiscard]] bool countsLinksOnce() const { return m_linksOnce; }
+    // Whether a folder's own figure adds to its size.
+    [[nodiscard]] bool countsFolderEntries() const { return m_folderEntries; }
     // The entry's own figures, whatever the tree counts: a folder's own entry (0 when not
     // stored), a file's figures also where it is a repeated name counted as 0.
     [[nodiscard]] EntryFigures ownFigures(const FolderNode& node) const;
     [[nodiscard]] std::optional<HardLink> hardLink(const FolderNode& node) const;
     // The device of a folder that lies on another device than its parent.
     [[nodiscard]] std::optional<std::uint64_t> otherDevice(const FolderNode& node) const;
+    // A folder kept although it could not be read (see FolderNode::kReadError).
+    [[nodiscard]] bool hasReadError(const FolderNode& node) const
+    {
+        return node.isFolder() && (node.flags() & FolderNode::kReadError);
+    }
+    [[nodiscard]] TreePaths paths() const { return m_paths; }
+    // The walk (or the scan that wrote the file) was stopped before it had seen everything:
+    // what is missing is unknown, not absent.
+    [[nodiscard]] bool stopped() const { return m_stopped; }
+    // The folders that could not be read, as paths relative to the root ("a/b"), in walk
+    // order: those kept with a read error and those left out.
+    [[nodiscard]] const std::vector<std::string>& unreadableFolders() const { return m_unreadable; }
     // Bytes held by the arenas (for benchmarks).
     [[nodiscard]] std::size_t memoryBytes() const;
 
@@ -186,6 +215,11 @@ private:
     std::uint32_t m_root = 0;
     std::array<std::uint64_t, 2> m_idKey{};
     bool m_diskUsage = false;
+    bool m_linksOnce = false;
+    bool m_folderEntries = false;
+    bool m_stopped = false;
+    TreePaths m_paths = TreePaths::thisMachine;
+    std::vector<std::string> m_unreadable;
 
     // The name arena at `offset`; the node's stored bytes after its name, and how many
     // there are. Writable for the builder, which fills in a folder's child count late.
@@ -219,6 +253,22 @@ public:
     [[nodiscard]] FolderNode makeFile(std::string_view name, EntryFigures figures,
                                       const HardLink* link, bool repeated, bool notRegular);
     void setCountsDiskUsage(bool diskUsage) { m_tree->m_diskUsage = diskUsage; }
+    // What the sizes count besides, recorded so that a comparison can read a scan file
+    // with the same measures; they do not change what the builder stores.
+    void setCountsLinksOnce(bool once) { m_tree->m_linksOnce = once; }
+    void setCountsFolderEntries(bool counted) { m_tree->m_folderEntries = counted; }
+    void setPaths(TreePaths paths) { m_tree->m_paths = paths; }
+    void setStopped(bool stopped) { m_tree->m_stopped = stopped; }
+    // `relativePath`: from the root, as unreadableFolders() lists it.
+    void addUnreadableFolder(std::string relativePath)
+    {
+        m_tree->m_unreadable.push_back(std::move(relativePath));
+    }
+    // Marks a folder node made by this builder as unreadable.
+    static void markReadError(FolderNode& folder)
+    {
+        folder.setFlags(folder.flags() | FolderNode::kReadError);
+    }
     // Appends children as one contiguous block; returns the index of the first.
     std::uint32_t appendBlock(const FolderNode* nodes, std::size_t count);
     [[nodiscard]] Mark mark() const { return {m_tree->m_nodeCount, m_nameEnd}; }
@@ -227,6 +277,8 @@ public:
     [[nodiscard]] FolderNode copyNode(const FolderTree& tree, const FolderNode& node);
     // A record built at the same index as one of `original`'s gets the same id: for edits
     // that copy a finished tree and keep the identity of what they leave unchanged.
+    // Also keeps what the original says of its paths, its completeness and its unreadable
+    // folders.
     void keepIdentityOf(const FolderTree& original);
     void rollback(Mark mark);
     // Appends the root and hands the finished tree over; the builder is spent.

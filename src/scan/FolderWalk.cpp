@@ -11,7 +11,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -85,6 +84,8 @@ struct FolderWalk::Frame
     std::int64_t total = 0; // children's, plus the folder's own blocks when counting disk usage
     FolderTreeBuilder::Mark mark;
     FolderNode node;
+    EntryFigures own;                       // the folder's own entry
+    std::optional<std::uint64_t> ownDevice; // its device, where other than its parent's
     bool failed = false;
     std::int8_t searchable = -1; // see examineEntry
     // Parallel walks only: the folder's task and its entries, examined ahead.
@@ -103,9 +104,11 @@ struct FolderWalk::Ready
 FolderWalk::FolderWalk(ScanObserver& observer, std::span<const std::string_view> excluded,
                        ScanOptions options)
     : m_observer(observer), m_excluded(excluded), m_options(std::move(options)),
-      m_scratch(kScratchBytes)
+      m_excludes(m_options.excludePatterns), m_scratch(kScratchBytes)
 {
     m_builder.setCountsDiskUsage(m_options.diskUsage);
+    m_builder.setCountsLinksOnce(m_options.hardLinksOnce);
+    m_builder.setCountsFolderEntries(m_options.diskUsage); // its own blocks, as du counts
 }
 
 FolderWalk::~FolderWalk()
@@ -120,8 +123,12 @@ std::shared_ptr<const FolderTree> FolderWalk::run(std::string_view folder)
     if (!enterRoot(folder))
         return nullptr;
     for (;;) {
-        if (m_stop && m_stop->load(std::memory_order_relaxed))
-            return nullptr; // the destructor closes and frees what is left
+        if (m_stop && m_stop->load(std::memory_order_relaxed)) {
+            if (!m_options.keepStopped)
+                return nullptr; // the destructor closes and frees what is left
+            stopHere();
+            break;
+        }
         Frame& frame = m_frames[m_depth];
         if (!frame.failed && !frame.listing.atEnd())
             visitEntry(frame.listing.next());
@@ -192,12 +199,13 @@ bool FolderWalk::openFrame(Frame& frame, int fd, const EntryStatus& status, std:
     // Exactly what the listing holds: growing by doubling would, for a big folder, hold
     // the old and the new block at once and keep up to half of it unused.
     frame.children.reserve(frame.listing.size());
-    const EntryFigures own = figuresOf(status);
-    frame.total = m_options.diskUsage ? own.disk : 0;
+    frame.own = figuresOf(status);
+    frame.ownDevice = otherDevice ? std::optional(status.device) : std::nullopt;
+    frame.total = m_options.diskUsage ? frame.own.disk : 0;
     frame.failed = false;
     frame.mark = m_builder.mark();
-    frame.node = m_builder.makeFolder(std::string_view(m_path).substr(nameStart), own,
-                                      otherDevice ? std::optional(status.device) : std::nullopt);
+    frame.node = m_builder.makeFolder(std::string_view(m_path).substr(nameStart), frame.own,
+                                      frame.ownDevice);
     return true;
 }
 
@@ -220,9 +228,14 @@ int FolderWalk::list(Frame& frame, int fd)
 // The current path from the root, as the prefetcher's workers open it.
 std::string FolderWalk::relativePath() const
 {
-    if (m_path.size() <= m_rootLength)
+    return relativeOf(m_path);
+}
+
+std::string FolderWalk::relativeOf(std::string_view path) const
+{
+    if (path.size() <= m_rootLength)
         return {};
-    return m_path.substr(m_path[m_rootLength] == '/' ? m_rootLength + 1 : m_rootLength);
+    return std::string(path.substr(path[m_rootLength] == '/' ? m_rootLength + 1 : m_rootLength));
 }
 
 void FolderWalk::releaseTask(Frame& frame)
@@ -240,7 +253,7 @@ void FolderWalk::visitEntry(const DirectoryListing::Entry& entry)
                                        ? frame.entries[index]
                                        : examineEntry(frame.fd, frame.searchable, entry.name,
                                                       entry.type, m_options.followLinks, false);
-    if (matchesExcludePattern(entry.name)) {
+    if (!m_excludes.empty() && m_excludes.matches(entry.name, m_path)) {
         if (examined.folder)
             m_observer.enteringDirectory(m_path, entry.name);
         else
@@ -292,15 +305,6 @@ EntryFigures FolderWalk::figuresOf(const EntryStatus& status)
     return {apparent, std::max<std::int64_t>(status.blocks, 0) * 512};
 }
 
-bool FolderWalk::matchesExcludePattern(std::string_view name) const
-{
-    for (const std::string& pattern : m_options.excludePatterns) {
-        if (::fnmatch(pattern.c_str(), name.data(), 0) == 0)
-            return true;
-    }
-    return false;
-}
-
 void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, const ExaminedEntry& examined)
 {
     m_observer.enteringDirectory(m_path, entry.name);
@@ -309,8 +313,11 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, const Examine
     Ready ready;
     const bool isReady = takeReady(entry, examined, ready);
     const int fd = isReady ? ready.listed.fd : openSubfolder(entry);
-    if (fd < 0)
+    if (fd < 0) {
+        if (fd == kUnreadable)
+            keepUnreadable(entry, examined);
         return;
+    }
     const Frame& parent = m_frames[m_depth];
     EntryStatus status = ready.listed.self;
     struct stat opened
@@ -334,8 +341,10 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, const Examine
     if (m_frames.size() <= m_depth + 1)
         m_frames.emplace_back();
     if (!openFrame(m_frames[m_depth + 1], fd, status, m_path.size() - entry.name.size(),
-                   device != parent.device, isReady ? &ready : nullptr))
+                   device != parent.device, isReady ? &ready : nullptr)) {
+        keepUnreadable(entry, examined);
         return;
+    }
     if (examined.viaLink)
         noteLinkFollowed(m_frames[m_depth], entry.name);
     ++m_depth;
@@ -414,11 +423,37 @@ int FolderWalk::openSubfolder(const DirectoryListing::Entry& entry)
     // A folder that lists but cannot be searched fails as a whole, as with a file in it
     // whose size cannot be read.
     if (error == EACCES &&
-        ::fstatat(parent.fd, entry.name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        ::fstatat(parent.fd, entry.name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         failFolder(parent, folderContentsError(m_path, errno));
-    else
-        m_observer.failed(folderContentsError(m_path, error));
-    return -1;
+        return -1;
+    }
+    m_observer.failed(folderContentsError(m_path, error));
+    return error == ENOENT ? -1 : kUnreadable; // one deleted since the listing is just gone
+}
+
+// A subfolder that cannot be opened or listed: noted, and kept with its own figures and a
+// read-error mark when folders count their own blocks, as du counts it. Otherwise it is
+// left out, with its size unknown. m_path is the subfolder's path.
+void FolderWalk::keepUnreadable(const DirectoryListing::Entry& entry, const ExaminedEntry& examined)
+{
+    m_builder.addUnreadableFolder(relativePath());
+    if (!m_options.diskUsage)
+        return;
+    Frame& parent = m_frames[m_depth];
+    struct stat opened
+    {
+    };
+    const int flags = examined.viaLink ? 0 : AT_SYMLINK_NOFOLLOW;
+    if (::fstatat(parent.fd, entry.name.data(), &opened, flags) != 0)
+        return;
+    const EntryStatus status = EntryStatus::of(opened);
+    const bool otherDevice = dev_t(status.device) != parent.device;
+    FolderNode node = m_builder.makeFolder(
+        entry.name, figuresOf(status), otherDevice ? std::optional(status.device) : std::nullopt);
+    m_builder.setChildren(node, 0, 0, figuresOf(status).disk);
+    FolderTreeBuilder::markReadError(node);
+    parent.children.push_back(node);
+    parent.total = addSaturating(parent.total, node.size());
 }
 
 bool FolderWalk::isOnDescentPath(dev_t device, ino_t inode) const
@@ -444,7 +479,11 @@ void FolderWalk::leaveFolder()
     }
     --m_depth;
     if (frame.failed) {
+        m_builder.addUnreadableFolder(
+            relativeOf(std::string_view(m_path).substr(0, frame.pathLength)));
         m_builder.rollback(frame.mark);
+        if (m_options.diskUsage) // kept as du keeps it: its own blocks, nothing below
+            keepFailed(frame, parent);
     } else {
         const FolderNode node = seal(frame);
         parent.children.push_back(node);
@@ -470,6 +509,26 @@ int FolderWalk::openParent(int fd, const Frame& parent)
         return parentFd;
     ::close(parentFd);
     return -1;
+}
+
+// Closes every folder on the descent path with what it holds so far; the entries not
+// reached yet are left out, and the tree says it is incomplete.
+void FolderWalk::stopHere()
+{
+    m_builder.setStopped(true);
+    while (m_depth > 0)
+        leaveFolder();
+}
+
+void FolderWalk::keepFailed(const Frame& frame, Frame& parent)
+{
+    const std::string_view name =
+        std::string_view(m_path).substr(frame.nameStart, frame.pathLength - frame.nameStart);
+    FolderNode node = m_builder.makeFolder(name, frame.own, frame.ownDevice);
+    m_builder.setChildren(node, 0, 0, frame.own.disk);
+    FolderTreeBuilder::markReadError(node);
+    parent.children.push_back(node);
+    parent.total = addSaturating(parent.total, node.size());
 }
 
 FolderNode FolderWalk::seal(Frame& frame)

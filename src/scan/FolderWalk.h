@@ -3,6 +3,7 @@
 
 #include "DirectoryListing.h"
 #include "EntryExamination.h"
+#include "ExcludePatterns.h"
 #include "FileIdentity.h"
 #include "FolderTree.h"
 #include "ScanObserver.h"
@@ -41,6 +42,9 @@
 //   comparison with the excluded paths.
 // - The tree is built post-order: a folder's children form one block appended when the
 //   folder is done; a failed folder is rolled back to the mark taken when it was entered.
+// - A folder that cannot be opened, listed or read through is reported, named in the
+//   tree's unreadableFolders() and left out; when the scan counts disk usage it stays
+//   instead, with its own figures, a read-error mark and nothing below it, as du counts it.
 //
 // Not thread-safe; an object runs one walk on the calling thread.
 class FolderPrefetcher;
@@ -60,14 +64,18 @@ public:
     FolderWalk& operator=(const FolderWalk&) = delete;
 
     // Walks `folder`; nullptr when it is excluded, on a virtual file system, cannot be
-    // listed, holds a file whose size cannot be read, or was stopped. Call once.
+    // listed, holds a file whose size cannot be read, or was stopped (unless the options
+    // keep a stopped walk's result). Call once.
     [[nodiscard]] std::shared_ptr<const FolderTree> run(std::string_view folder);
     // A flag another thread may raise: the walk checks it between entries and then ends
-    // with nullptr. Must outlive run().
+    // with nullptr, or with what it found so far, marked stopped, where the options say
+    // keepStopped. Must outlive run().
     void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
 
 private:
     struct Frame;
+    // openSubfolder(): the folder could not be opened (its parent is fine).
+    static constexpr int kUnreadable = -2;
     struct Ready;
 
     [[nodiscard]] bool enterRoot(std::string_view folder);
@@ -75,12 +83,15 @@ private:
                                  std::size_t nameStart, bool otherDevice, Ready* ready);
     [[nodiscard]] int list(Frame& frame, int fd);
     [[nodiscard]] std::string relativePath() const;
+    [[nodiscard]] std::string relativeOf(std::string_view path) const;
+    void keepUnreadable(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
+    void keepFailed(const Frame& frame, Frame& parent);
+    void stopHere();
     void releaseTask(Frame& frame);
     [[nodiscard]] bool takeReady(const DirectoryListing::Entry& entry,
                                  const ExaminedEntry& examined, Ready& ready);
     void addFile(Frame& frame, std::string_view name, const EntryStatus& status);
     [[nodiscard]] static EntryFigures figuresOf(const EntryStatus& status);
-    [[nodiscard]] bool matchesExcludePattern(std::string_view name) const;
     void visitEntry(const DirectoryListing::Entry& entry);
     void measureFile(const DirectoryListing::Entry& entry, ExaminedEntry examined);
     void enterFolder(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
@@ -103,6 +114,7 @@ private:
     ScanObserver& m_observer;
     std::span<const std::string_view> m_excluded;
     ScanOptions m_options;
+    ExcludePatterns m_excludes;
     const std::atomic<bool>* m_stop = nullptr;
     FileIdentitySet m_hardLinks; // files with several names counted so far
     FolderTreeBuilder m_builder;

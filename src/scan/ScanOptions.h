@@ -13,8 +13,11 @@ struct ScanOptions
     bool hardLinksOnce = false; // a file with several names counts at the first name met
     bool diskUsage = false;     // allocated blocks instead of lengths; folders count theirs
     bool oneFileSystem = false; // folders on another device than the root are left out
-    std::vector<std::string> excludePatterns; // shell globs matched against entry names
+    std::vector<std::string> excludePatterns; // shell globs, see ExcludePatterns
     unsigned threads = 0; // walk threads; 0 picks the default, 1 walks sequentially
+    // A stopped walk returns what it found so far, marked as stopped (FolderTree::stopped),
+    // instead of nothing.
+    bool keepStopped = false;
 
     friend bool operator==(const ScanOptions&, const ScanOptions&) = default;
 };

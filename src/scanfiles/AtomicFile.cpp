@@ -3,12 +3,44 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The temporary file a write is filling, for the signal handler. Only a handler may read
+// it, and only while `armed`; a write publishes its name before creating the file and
+// withdraws it after the rename, so at every moment the file either does not exist yet, is
+// published, or has become `path`.
+std::atomic<bool> g_handlerInstalled{false};
+std::atomic<bool> g_armed{false};
+char g_temporary[8192];
+
+void removeAndRaise(int signal)
+{
+    if (g_armed.load())
+        ::unlink(g_temporary);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void publish(const std::string& temporary)
+{
+    if (!g_handlerInstalled.load() || temporary.size() >= sizeof g_temporary)
+        return;
+    g_armed.store(false);
+    std::memcpy(g_temporary, temporary.c_str(), temporary.size() + 1);
+    g_armed.store(true);
+}
+
+void withdraw()
+{
+    g_armed.store(false);
+}
 
 std::string failure(const std::string& path, int error)
 {
@@ -34,8 +66,12 @@ int createTemporary(const std::string& path, std::string& temporary)
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = folder + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
                     std::to_string(counter.fetch_add(1));
+        publish(temporary);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0)
+            return fd;
+        withdraw(); // not ours: it must not be removed
+        if (errno != EEXIST)
             return fd;
     }
     return -1;
@@ -101,15 +137,29 @@ std::string writeFileAtomically(const std::string& path,
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
+        withdraw();
         return failure(path, error);
     }
     int error = fill(out, write, true);
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlink(temporary.c_str());
+    withdraw();
+    if (error != 0)
         return failure(path, error);
-    }
     syncFolder(path);
     return {};
+}
+
+void removeTemporaryFilesOnSignals()
+{
+    g_handlerInstalled.store(true);
+    struct sigaction action
+    {
+    };
+    action.sa_handler = removeAndRaise;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }

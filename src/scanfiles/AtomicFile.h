@@ -17,3 +17,9 @@
 // Returns an empty text on success, otherwise "<path>: <reason>". Any thread.
 [[nodiscard]] std::string writeFileAtomically(const std::string& path,
                                               const std::function<bool(std::FILE*)>& write);
+
+// From now on, SIGTERM, SIGINT and SIGHUP remove the temporary file of a write in progress
+// before they end the process as they would have, so that no half-written hidden file is
+// left beside `path`. For a program that writes one file at a time (dunmarrow-scan); call
+// once, early, from the main thread. Replaces those signals' handlers.
+void removeTemporaryFilesOnSignals();

@@ -87,6 +87,17 @@ const char* changeKindName(ChangedEntry::Kind kind)
     return "";
 }
 
+std::string missingFiguresProblem(const MissingFigures& missing)
+{
+    if (missing.diskUsage)
+        return "the older scan file records no disk usage (\"dsize\"), so sizes by disk usage "
+               "cannot be compared; compare by apparent size instead";
+    if (missing.linkIdentity)
+        return "the older scan file records files with several names without their inode "
+               "(\"ino\"), so they cannot be counted once; compare with each name counted";
+    return {};
+}
+
 ChangeCounts countChanges(const TreeComparison& comparison)
 {
     ChangeCounts counts;
@@ -101,6 +112,9 @@ ChangeCounts countChanges(const TreeComparison& comparison)
             break;
         case EntryChange::added:
             ++counts.added;
+            break;
+        case EntryChange::unknown:
+            ++counts.unknown;
             break;
         case EntryChange::unchanged:
             break;
@@ -169,11 +183,17 @@ std::string changeReport(const TreeComparison& comparison, std::string_view root
     const ChangeCounts counts = countChanges(comparison);
     const std::int64_t now = comparison.current().root().size();
     const std::int64_t was = comparison.older().root().size();
-    std::string text = "Change of " + std::string(rootPath) + ": " + signedBytes(now - was) +
+    const std::int64_t change = comparison.delta(comparison.current().root());
+    std::string text = "Change of " + std::string(rootPath) + ": " + signedBytes(change) +
                        " (was " + formatBytes(was) + ", now " + formatBytes(now) + "); " +
                        std::to_string(counts.grown) + " grown, " + std::to_string(counts.shrunk) +
                        " shrunk, " + std::to_string(counts.added) + " new, " +
                        std::to_string(counts.removed) + " removed\n";
+    if (comparison.older().stopped())
+        text += "(the older scan was stopped: " + std::to_string(counts.unknown) +
+                " entries it did not reach are not counted as new)\n";
+    if (comparison.current().stopped())
+        text += "(this scan was stopped: what it did not reach is not counted as removed)\n";
     for (const ChangedEntry& entry : largestChanges(comparison, rootPath, count)) {
         char head[48];
         std::snprintf(head, sizeof head, "%12s  %-8s ", signedBytes(entry.delta).c_str(),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ScanTreeBuilder.h"
 #include "TreeComparison.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct ChangeCounts
     std::size_t shrunk = 0;
     std::size_t added = 0;
     std::size_t removed = 0;
+    std::size_t unknown = 0; // not in an older scan that was stopped
 };
 
 [[nodiscard]] ChangeCounts countChanges(const TreeComparison& comparison);
@@ -49,3 +51,8 @@ largestChanges(const TreeComparison& comparison, std::string_view rootPath, std:
                                        std::size_t count);
 
 [[nodiscard]] const char* changeKindName(ChangedEntry::Kind kind);
+
+// Why an older scan file cannot be compared by the measure it was read with, as a
+// sentence; empty when it can. Compared anyway, the missing figures would read as 0 and
+// show changes that never happened.
+[[nodiscard]] std::string missingFiguresProblem(const MissingFigures& missing);

@@ -24,6 +24,19 @@ ExcludedReason excludedReason(std::string_view text)
     return ExcludedReason::other;
 }
 
+// Why `name` cannot be an entry's name (a last path component), or nothing: an empty name,
+// "." and ".." and a name holding "/" would lead elsewhere than into their folder.
+const char* badEntryName(std::string_view name)
+{
+    if (name.empty())
+        return "an empty name";
+    if (name == "." || name == "..")
+        return name == "." ? "the name \".\"" : "the name \"..\"";
+    if (name.find('/') != std::string_view::npos)
+        return "a name holding \"/\"";
+    return nullptr;
+}
+
 } // namespace
 
 // The grammar of an export on top of the cursor; throws JsonFailure like the cursor.
@@ -37,6 +50,8 @@ public:
 private:
     void readHeader();
     void readMetadata(ScanFileHeader& header);
+    void readOwnMetadata(ScanFileHeader& header);
+    void checkEntryName();
     void readTree();
     void readChild(std::uint64_t& depth);
     void readInfo(ScanFileEntry& entry);
@@ -50,6 +65,7 @@ private:
     std::string m_name;
     std::string m_text;
     ScanFileEntry m_entry;
+    TextPlace m_namePlace; // where the last name read starts
 };
 
 void NcduJsonReader::Parser::readDocument()
@@ -91,6 +107,8 @@ void NcduJsonReader::Parser::readMetadata(ScanFileHeader& header)
         } else if (fits && m_key == "progname" && m_cursor.peekAfterSpace() == '"') {
             (void)m_cursor.readString(m_text, kMaxText, "a text");
             header.progname = m_text;
+        } else if (fits && m_key == "dunmarrow" && m_cursor.peekAfterSpace() == '{') {
+            readOwnMetadata(header);
         } else {
             m_cursor.skipValue();
         }
@@ -98,11 +116,30 @@ void NcduJsonReader::Parser::readMetadata(ScanFileHeader& header)
     m_cursor.expect('}', "',' or '}' in the metadata object");
 }
 
+// What this application's writer adds to the metadata; only "stopped" matters to reading.
+void NcduJsonReader::Parser::readOwnMetadata(ScanFileHeader& header)
+{
+    m_cursor.expect('{', "'{'");
+    if (m_cursor.take('}'))
+        return;
+    do {
+        const bool fits = m_cursor.readString(m_key, kMaxKey, "a key in '\"'");
+        m_cursor.expect(':', "':' after the key");
+        if (fits && m_key == "stopped")
+            header.stopped = m_cursor.readBool("true or false for \"stopped\"");
+        else
+            m_cursor.skipValue();
+    } while (m_cursor.take(','));
+    m_cursor.expect('}', "',' or '}' in the \"dunmarrow\" object");
+}
+
 // The root folder and everything in it, folders counted rather than recursed into.
 void NcduJsonReader::Parser::readTree()
 {
     m_cursor.expect('[', "the root folder: '[' followed by its information object");
     readInfo(m_entry);
+    if (m_entry.name.empty())
+        m_cursor.failAt(m_namePlace, "the scanned folder's path", "an empty name");
     check(m_events.beginFolder(m_entry));
     std::uint64_t depth = 1;
     while (depth > 0)
@@ -123,14 +160,22 @@ void NcduJsonReader::Parser::readChild(std::uint64_t& depth)
     const int kind = m_cursor.peekAfterSpace();
     if (kind == '{') {
         readInfo(m_entry);
+        checkEntryName();
         return check(m_events.entry(m_entry));
     }
     if (kind != '[')
         m_cursor.fail("an entry: '{' for a file or '[' for a folder");
     m_cursor.advance();
     readInfo(m_entry);
+    checkEntryName();
     ++depth;
     check(m_events.beginFolder(m_entry));
+}
+
+void NcduJsonReader::Parser::checkEntryName()
+{
+    if (const char* bad = badEntryName(m_entry.name))
+        m_cursor.failAt(m_namePlace, "an entry's name (not empty, \".\" or \"..\", no \"/\")", bad);
 }
 
 void NcduJsonReader::Parser::readInfo(ScanFileEntry& entry)
@@ -156,7 +201,9 @@ void NcduJsonReader::Parser::readField(ScanFileEntry& entry, bool& named)
     m_cursor.expect(':', "':' after the key");
     const std::string_view key = fits ? std::string_view(m_key) : std::string_view();
     if (key == "name") {
+        m_cursor.skipSpace();
         const TextPlace place = m_cursor.place();
+        m_namePlace = place;
         if (!m_cursor.readString(m_name, NcduJsonReader::kMaxName, "the name as a text"))
             m_cursor.failAt(place, "a name of at most 65535 bytes", "a longer name");
         entry.name = m_name;
@@ -167,8 +214,10 @@ void NcduJsonReader::Parser::readField(ScanFileEntry& entry, bool& named)
     } else if (key == "dsize") {
         entry.dsize = readSize("dsize");
         entry.sized = true;
+        entry.hasDsize = true;
     } else if (key == "ino") {
         entry.ino = m_cursor.readUnsigned("an inode number for \"ino\"");
+        entry.hasIno = true;
     } else if (key == "dev") {
         entry.dev = m_cursor.readUnsigned("a device number for \"dev\"");
         entry.hasDev = true;

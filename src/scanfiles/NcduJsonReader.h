@@ -20,7 +20,9 @@
 // JSON's, \uXXXX giving the UTF-8 of the code point, so ncdu's \u00XX for a control byte
 // gives that byte. Rejects, with the place and what was expected: other shapes, another
 // major version, numbers that are negative, fractional or too large, lone surrogate
-// escapes, a NUL in a name, names over 65535 bytes, and anything after the end.
+// escapes, a NUL in a name, names over 65535 bytes, and anything after the end; also
+// entry names that would lead out of their folder (empty, ".", "..", holding "/"), and an
+// empty root path.
 // Not thread-safe; one reader reads one file once.
 class NcduJsonReader
 {

@@ -51,10 +51,10 @@ struct Level
 NcduJsonWriter::NcduJsonWriter(std::FILE* out) : m_out(out) {}
 
 bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
-                           std::int64_t timestamp, const ScanOptions& options)
+                           std::int64_t timestamp, const ScanOptions& options, bool stopped)
 {
     const FolderNode& root = tree.node(tree.root().index());
-    writeHeader(timestamp, options, root.size());
+    writeHeader(timestamp, options, root.size(), stopped || tree.stopped());
     put('[');
     writeEntry(tree, root, rootPath);
     std::vector<Level> stack{{&root, 0}};
@@ -79,7 +79,7 @@ bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
 }
 
 void NcduJsonWriter::writeHeader(std::int64_t timestamp, const ScanOptions& options,
-                                 std::int64_t total)
+                                 std::int64_t total, bool stopped)
 {
     put("[1,2,{\"progname\":\"dunmarrow-scan\",\"progver\":\"" DUNMARROW_VERSION
         "\",\"timestamp\":");
@@ -90,6 +90,8 @@ void NcduJsonWriter::writeHeader(std::int64_t timestamp, const ScanOptions& opti
     putFlag("hard-links-once", options.hardLinksOnce);
     putFlag("disk-usage", options.diskUsage);
     putFlag("one-file-system", options.oneFileSystem);
+    if (stopped)
+        putFlag("stopped", true);
     put(",\"exclude\":[");
     for (std::size_t i = 0; i < options.excludePatterns.size(); ++i) {
         put(i == 0 ? "\"" : ",\"");
@@ -115,8 +117,10 @@ void NcduJsonWriter::writeEntry(const FolderTree& tree, const FolderNode& node,
         putField("nlink", link->links);
         putFlag("hlnkc", true);
     }
-    if (node.flags() & FolderNode::kNotRegular)
+    if (!node.isFolder() && (node.flags() & FolderNode::kNotRegular))
         putFlag("notreg", true);
+    if (tree.hasReadError(node))
+        putFlag("read_error", true);
     put('}');
 }
 

@@ -17,24 +17,29 @@
 // Every record carries the entry's own figures whatever the scan counted: length (asize)
 // and allocated bytes (dsize); a folder its own entry's, not its total, since readers add
 // up. A file with several names also carries "ino", "nlink" and "hlnkc", a folder on
-// another device "dev", anything that is not a regular file or folder "notreg". The header
-// records the measures the scan used and its total by them. Names are the raw bytes,
-// escaped as ncdu escapes them, so that any name survives a round trip through ncdu.
-// The tree is walked without recursion, through a large buffer, with no allocation per
-// entry. Not thread-safe.
+// another device "dev", anything that is not a regular file or folder "notreg", a folder
+// that could not be read "read_error". The header records the measures the scan used, its
+// total by them, and whether the scan was stopped before it had seen everything. Names are the raw
+// bytes, escaped as ncdu escapes them, so that any name survives a round trip through ncdu. The
+// tree is walked without recursion, through a large buffer, with no allocation per entry. Not
+// thread-safe.
 class NcduJsonWriter
 {
 public:
     explicit NcduJsonWriter(std::FILE* out);
 
-    // Writes the whole document; false when writing failed (errno tells why).
+    // Writes the whole document; false when writing failed (errno tells why). `stopped`:
+    // the scan ended early (also written when the tree says so), so that a later
+    // comparison reads what is missing as not seen rather than deleted.
     [[nodiscard]] bool write(const FolderTree& tree, std::string_view rootPath,
-                             std::int64_t timestamp, const ScanOptions& options = {});
+                             std::int64_t timestamp, const ScanOptions& options = {},
+                             bool stopped = false);
 
 private:
     static constexpr std::size_t kBufferBytes = 1 << 20;
 
-    void writeHeader(std::int64_t timestamp, const ScanOptions& options, std::int64_t total);
+    void writeHeader(std::int64_t timestamp, const ScanOptions& options, std::int64_t total,
+                     bool stopped);
     void writeEntry(const FolderTree& tree, const FolderNode& node, std::string_view name);
     void putField(std::string_view key, std::int64_t value);
     void putFlag(std::string_view key, bool value);

@@ -26,9 +26,11 @@ struct ScanFileEntry
     std::uint64_t ino = 0;
     std::uint64_t dev = 0;
     std::uint64_t nlink = 0;
-    bool hasDev = false; // `dev` was written; otherwise the parent's device applies
-    bool sized = false;  // `asize` or `dsize` was written
-    bool hlnkc = false;  // one of several names of the same file
+    bool hasDev = false;   // `dev` was written; otherwise the parent's device applies
+    bool sized = false;    // `asize` or `dsize` was written
+    bool hasDsize = false; // `dsize` was written
+    bool hasIno = false;   // `ino` was written
+    bool hlnkc = false;    // one of several names of the same file
     bool readError = false;
     bool notreg = false;
     ExcludedReason excluded = ExcludedReason::none;
@@ -41,6 +43,7 @@ struct ScanFileHeader
     std::uint64_t minorVersion = 0;
     std::int64_t timestamp = 0; // seconds since the epoch; 0 when not written
     std::string_view progname;  // valid only during the call
+    bool stopped = false;       // the scan was stopped before it had seen everything
 };
 
 // Receives a scan file's content in document order: a folder's beginFolder, then its

@@ -57,5 +57,7 @@ ScanFileResult openScanFiles(std::span<const std::string> files, const ScanFileM
     result.scan.files.assign(files.begin(), files.end());
     result.scan.rootPaths = builder.rootPaths();
     result.scan.timestamps = builder.timestamps();
+    result.scan.stopped = builder.stopped();
+    result.scan.missing = builder.missingFigures();
     return result;
 }

@@ -4,6 +4,7 @@
 #include "FolderTree.h"
 #include "ScanFileError.h"
 #include "ScanFileMeasure.h"
+#include "ScanTreeBuilder.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,8 @@ struct OpenedScan
     std::vector<std::string> files;       // as given
     std::vector<std::string> rootPaths;   // each file's scanned folder
     std::vector<std::int64_t> timestamps; // each file's scan time; 0 when not written
+    std::vector<bool> stopped;            // each file's scan was stopped before its end
+    MissingFigures missing;               // what the files lack for the measure
     // The scanned folder of a single file; for several, the name of their common root.
     [[nodiscard]] std::string rootPath() const;
 };
@@ -36,6 +39,8 @@ struct ScanFileResult
 // tree's root, named like a scanned root. Several: a root named "N scans" holds each
 // file's root, named "<file name>: <scanned path>" so machines that scanned the same
 // path stay apart. All or nothing: the first unreadable file gives its error and no tree.
+// The tree's paths() say whether its paths may be this machine's: only a single file
+// whose root is an absolute path may be; several files, or a relative root, are not.
 // Synchronous; any thread; never throws except std::bad_alloc.
 [[nodiscard]] ScanFileResult openScanFiles(std::span<const std::string> files,
                                            const ScanFileMeasure& measure);

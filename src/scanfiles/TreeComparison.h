@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // How an entry of the current tree differs from the older one.
@@ -13,7 +14,8 @@ enum class EntryChange : std::uint8_t
     unchanged,
     grown,
     shrunk,
-    added // not in the older tree (nor anything below it)
+    added,  // not in the older tree (nor anything below it)
+    unknown // not in the older tree, whose scan was stopped before it could have seen it
 };
 
 // The change of every entry of a current tree since an older tree of the same folder.
@@ -21,6 +23,15 @@ enum class EntryChange : std::uint8_t
 // names); an entry that was a file and is now a folder, or the reverse, counts as added
 // and removed. An older entry with no match is "removed" and listed once, under the
 // current folder that held it; what was below it is not listed again.
+//
+// Where both trees count a file with several names once, which of its names counts
+// depends on the order each scan met them in (ncdu, gdu and a walk differ); an unchanged
+// file counted under another name is no change, for it or its folders.
+//
+// A tree of a stopped scan (FolderTree::stopped) has gaps where its walk did not reach:
+// an older tree's gaps make current entries `unknown` rather than added, a current tree's
+// gaps leave older entries out of the removed ones, and either way a folder's delta counts
+// only what both trees saw, so a stopped scan shows no change that did not happen.
 //
 // Cost: O(n log k) time for n entries in folders of k entries; 12 bytes per current
 // entry plus 8 per removed one. Immutable once made; readable from any thread. Keeps both
@@ -54,9 +65,16 @@ public:
 private:
     TreeComparison(std::shared_ptr<const FolderTree> current,
                    std::shared_ptr<const FolderTree> older);
-    void matchFolders(std::uint32_t current, std::uint32_t older,
-                      std::vector<std::pair<std::uint32_t, std::uint32_t>>& pending);
+    struct FolderPair
+    {
+        std::uint32_t current;
+        std::uint32_t older;
+        std::uint32_t parent; // the current folder's, kNone for the root
+    };
+    void matchFolders(const FolderPair& folders, std::vector<FolderPair>& pending);
     void match(std::uint32_t current, std::uint32_t older);
+    void matchFile(std::uint32_t folder, std::uint32_t current, std::uint32_t older);
+    void adjustFolders(const std::vector<FolderPair>& visited);
 
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
@@ -65,6 +83,9 @@ private:
     std::vector<std::int64_t> m_delta;
     std::vector<std::uint32_t> m_counterpart;
     std::vector<Removed> m_removed;
+    // Per current folder with any, the bytes its delta (and its ancestors') must take in:
+    // what one side could not have seen, files counted under another name.
+    std::unordered_map<std::uint32_t, std::int64_t> m_adjust;
     std::vector<std::uint32_t> m_currentOrder; // scratch: one folder's children by name
     std::vector<std::uint32_t> m_olderOrder;
 };

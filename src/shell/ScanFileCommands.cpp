@@ -137,7 +137,7 @@ bool ScanFileCommands::saveTo(const QString& file)
     const std::string root = rootPath();
     const std::string error =
         writeFileAtomically(QFile::encodeName(file).toStdString(), [&](std::FILE* out) {
-            return NcduJsonWriter(out).write(*tree, root, m_resultTime);
+            return NcduJsonWriter(out).write(*tree, root, m_resultTime, {}, tree->stopped());
         });
     if (error.empty())
         return true;
@@ -150,10 +150,17 @@ bool ScanFileCommands::compareWith(const QString& file)
     const ScanController::Result current = m_scans.folder();
     if (!current)
         return false;
-    const ScanFileResult older = readFiles({file}, m_measure);
+    // Read with the measures the shown result was counted with, so that what did not
+    // change compares equal.
+    const ScanFileResult older = readFiles({file}, measureOf(*current));
     if (older.error) {
         m_dialogs.showError(m_host, tr("Cannot Compare with Scan File"),
                             QString::fromUtf8(older.error->message()));
+        return false;
+    }
+    if (const std::string problem = missingFiguresProblem(older.scan.missing); !problem.empty()) {
+        m_dialogs.showError(m_host, tr("Cannot Compare with Scan File"),
+                            tr("%1: %2").arg(file, QString::fromStdString(problem)));
         return false;
     }
     m_comparison = TreeComparison::compare(current, older.scan.tree);

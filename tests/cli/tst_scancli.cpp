@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FixtureTree.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +95,15 @@ private slots:
     void outputFile();
     void permissionFailures();
     void unlistableRootAsUnprivilegedUser();
+    void unreadableFoldersCountAsDuCounts();
+    void writesAbsoluteRoot();
+    void noTemporaryFileSurvivesSignals();
+    void patternFiles_data();
+    void patternFiles();
+    void patternsThatMatchNothing_data();
+    void patternsThatMatchNothing();
+    void pathPatternsMatchAsNcdu_data();
+    void pathPatternsMatchAsNcdu();
 };
 
 void TestScanCli::writesNcduStructure()
@@ -300,6 +315,243 @@ void TestScanCli::unlistableRootAsUnprivilegedUser()
     QCOMPARE(run.errorLines(),
              QList<QByteArray>{"Error getting folder contents: " +
                                QByteArray::fromStdString(locked) + ": Permission denied"});
+}
+
+// With folders' own blocks counted, a folder that cannot be read keeps them, marked, so the
+// total is du's for any user; every folder that could not be read is named in the file.
+void TestScanCli::unreadableFoldersCountAsDuCounts()
+{
+    if (QStandardPaths::findExecutable("setpriv").isEmpty())
+        QSKIP("setpriv is missing: cannot run as a user whom permissions refuse");
+    FixtureTree fixture;
+    fixture.mode("", 0755);
+    fixture.file("readable", 4);
+    fixture.folder("locked");
+    fixture.file("locked/hidden", 100);
+    fixture.mode("locked", 0);
+    fixture.folder("searchless");
+    fixture.file("searchless/x", 100);
+    fixture.mode("searchless", 0644);
+    fixture.folder("fine");
+    QCOMPARE(QProcess::execute(
+                 "sh", {"-c", "head -c 9000 /dev/urandom >\"$0/fine/y\"", qPath(fixture.root())}),
+             0);
+
+    const Run run =
+        runScan({"-P", "--hard-links-once", "--disk-usage", qPath(fixture.root())}, true);
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray document = QJsonDocument::fromJson(run.out).array();
+    const QJsonArray root = document.at(3).toArray();
+    QCOMPARE(root.size(), 5);
+    for (const char* name : {"locked", "searchless"}) {
+        const QJsonArray folder = entryNamed(root, name).toArray();
+        QCOMPARE(folder.size(), 1); // its own entry, nothing below
+        QVERIFY(folder.at(0)["read_error"].toBool());
+        QVERIFY(folder.at(0)["dsize"].toInteger() > 0);
+    }
+    QVERIFY(!entryNamed(root, "fine").toArray().at(0).toObject().contains("read_error"));
+
+    QProcess du;
+    const QStringList asNobody{"--reuid=65534", "--regid=65534", "--clear-groups"};
+    du.start("setpriv", QStringList(asNobody) << "du"
+                                              << "-sB1" << qPath(fixture.root()));
+    QVERIFY(du.waitForFinished(60000));
+    const qint64 duTotal = du.readAllStandardOutput().split('\t').first().toLongLong();
+    QVERIFY(duTotal > 9000);
+    QCOMPARE(document.at(2)["dunmarrow"]["total"].toInteger(), duTotal);
+
+    // By the default measures they are left out, as ever.
+    const Run plain = runScan({qPath(fixture.root())}, true);
+    const QJsonArray plainRoot = QJsonDocument::fromJson(plain.out).array().at(3).toArray();
+    QCOMPARE(plainRoot.size(), 3);
+}
+
+// Read elsewhere, "." would name whatever folder the reader is in.
+void TestScanCli::writesAbsoluteRoot()
+{
+    FixtureTree fixture;
+    fixture.folder("a");
+    fixture.link("a", "toA");
+    QProcess process;
+    process.setWorkingDirectory(qPath(fixture.root()));
+    for (const char* folder : {".", "a/../a", "toA"}) {
+        process.start(DUNMARROW_SCAN, {folder});
+        QVERIFY(process.waitForFinished(60000));
+        const QJsonArray root =
+            QJsonDocument::fromJson(process.readAllStandardOutput()).array().at(3).toArray();
+        const std::string expected =
+            std::string(folder) == "." ? fixture.root() : fixture.path("a");
+        QCOMPARE(root.at(0)["name"].toString(), qPath(expected));
+    }
+}
+
+// Killed at any moment, the scan leaves either the old output or the whole new one, and
+// never its hidden temporary file.
+void TestScanCli::noTemporaryFileSurvivesSignals()
+{
+    FixtureTree fixture;
+    fixture.folder("data");
+    for (int i = 0; i < 40; ++i)
+        fixture.chain("data", 1, "d" + std::to_string(i), 10);
+    for (int i = 0; i < 3000; ++i)
+        fixture.file("data/file-with-a-longer-name-" + std::to_string(i), i);
+    fixture.folder("out");
+    const QString output = qPath(fixture.path("out/scan.json"));
+    const QStringList arguments{"-t", "1", "-o", output, qPath(fixture.path("data"))};
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(runScan(arguments).exitCode, 0);
+    const qint64 oneRun = std::max<qint64>(timer.elapsed(), 5);
+    QRandomGenerator random(20);
+    for (int round = 0; round < 60; ++round) {
+        QProcess process;
+        process.start(DUNMARROW_SCAN, arguments);
+        QVERIFY(process.waitForStarted());
+        QThread::usleep(random.bounded(quint32(oneRun * 1200)));
+        ::kill(pid_t(process.processId()), round % 2 ? SIGINT : SIGTERM);
+        QVERIFY(process.waitForFinished(60000));
+        const QStringList left =
+            QDir(qPath(fixture.path("out"))).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left == QStringList{"scan.json"}, qPrintable(left.join(", ")));
+    }
+    QFile written(output);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(written.readAll()).array().size(), 4);
+}
+
+void TestScanCli::patternFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("problem");
+    QTest::newRow("endless device")
+        << "/dev/zero"
+        << QByteArray(" is a device, not a file of patterns (-X reads a regular file, one "
+                      "pattern a line)");
+    QTest::newRow("folder") << "/tmp"
+                            << QByteArray(" is a folder, not a file of patterns (-X reads a "
+                                          "regular file, one pattern a line)");
+    QTest::newRow("pipe") << "FIFO"
+                          << QByteArray(" is a pipe, not a file of patterns (-X reads a "
+                                        "regular file, one pattern a line)");
+}
+
+// -X reads only regular files, at once: a device never ends, a folder holds no lines,
+// and a pipe without a writer would wait for ever.
+void TestScanCli::patternFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, problem);
+    FixtureTree fixture;
+    if (file == "FIFO") {
+        file = qPath(fixture.path("fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    }
+    const Run run = runScan({"-X", file, qPath(fixture.root())});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.errorLines(),
+             QList<QByteArray>{"dunmarrow-scan: " + QFile::encodeName(file) + problem});
+}
+
+void TestScanCli::patternsThatMatchNothing_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QByteArray>("problem");
+    QTest::newRow("empty") << "" << QByteArray("an empty pattern matches nothing");
+    QTest::newRow("unclosed bracket")
+        << "["
+        << QByteArray("\"[\" without its \"]\" matches nothing; write \"\\[\" for a bracket");
+    QTest::newRow("bracket holding only ]")
+        << "a[]"
+        << QByteArray("\"[\" without its \"]\" matches nothing; write \"\\[\" for a bracket");
+    QTest::newRow("trailing backslash")
+        << "a\\"
+        << QByteArray("a pattern ending in \"\\\" matches nothing; write \"\\\\\" for a "
+                      "backslash");
+    QTest::newRow("trailing slash")
+        << "cache/"
+        << QByteArray("a pattern ending in \"/\" matches nothing; leave the \"/\" out "
+                      "to match a folder");
+    QTest::newRow("double slash")
+        << "a//b" << QByteArray("\"//\" matches nothing: paths have single \"/\" between names");
+}
+
+// A pattern that can never match would leave in what the user meant to leave out.
+void TestScanCli::patternsThatMatchNothing()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QByteArray, problem);
+    FixtureTree fixture;
+    const Run run = runScan({"--exclude", pattern, qPath(fixture.root())});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.errorLines(),
+             QList<QByteArray>{"dunmarrow-scan: --exclude '" + pattern.toUtf8() + "': " + problem +
+                               "; usage: dunmarrow-scan [OPTIONS] [-o FILE] FOLDER"});
+    fixture.file("patterns", 0);
+    QFile list(qPath(fixture.path("patterns")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("*.tmp\n\n" + pattern.toUtf8() + "\n");
+    list.close();
+    if (pattern.isEmpty())
+        return; // an empty line of a pattern file is skipped
+    const Run fromFile = runScan({"-X", list.fileName(), qPath(fixture.root())});
+    QCOMPARE(fromFile.exitCode, 2);
+    QCOMPARE(fromFile.errorLines(),
+             QList<QByteArray>{"dunmarrow-scan: " + QFile::encodeName(list.fileName()) +
+                               ", line 3: \"" + pattern.toUtf8() + "\": " + problem});
+}
+
+void TestScanCli::pathPatternsMatchAsNcdu_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("folder below") << "a/b";
+    QTest::newRow("file below") << "b/c";
+    QTest::newRow("glob across folders") << "**/c";
+    QTest::newRow("star crosses slashes") << "a/*c";
+    QTest::newRow("absolute") << "ROOT/x/b";
+    QTest::newRow("name only") << "b";
+}
+
+// Patterns holding "/" match the end of an entry's path, as ncdu matches them.
+void TestScanCli::pathPatternsMatchAsNcdu()
+{
+    QFETCH(QString, pattern);
+    if (QStandardPaths::findExecutable("ncdu").isEmpty())
+        QSKIP("ncdu is not installed (scripts/lib.sh lists it)");
+    FixtureTree fixture;
+    for (const char* folder : {"a", "a/b", "x", "x/b", "x/b/a"})
+        fixture.folder(folder);
+    for (const char* file : {"a/b/c", "x/b/c", "x/c", "x/b/a/c", "ac"})
+        fixture.file(file, 1);
+    pattern.replace("ROOT", qPath(fixture.root()));
+    // Paths of what each leaves in: ncdu lists what it left out, marked "excluded".
+    const auto kept = [](const QJsonArray& folder, const QString& path, const auto& self,
+                         QStringList& out) -> void {
+        for (qsizetype i = 1; i < folder.size(); ++i) {
+            const QJsonValue entry = folder.at(i);
+            const QJsonObject info =
+                entry.isArray() ? entry.toArray().at(0).toObject() : entry.toObject();
+            if (info.contains("excluded"))
+                continue;
+            out << path + "/" + info["name"].toString();
+            if (entry.isArray())
+                self(entry.toArray(), out.last(), self, out);
+        }
+    };
+    QProcess ncdu;
+    ncdu.start("ncdu", {"--exclude", pattern, "-o", "-", qPath(fixture.root())});
+    QVERIFY(ncdu.waitForFinished(60000));
+    QStringList expected;
+    kept(QJsonDocument::fromJson(ncdu.readAllStandardOutput()).array().at(3).toArray(), "", kept,
+         expected);
+    const Run run = runScan({"--exclude", pattern, qPath(fixture.root())});
+    QCOMPARE(run.exitCode, 0);
+    QStringList ours;
+    kept(QJsonDocument::fromJson(run.out).array().at(3).toArray(), "", kept, ours);
+    expected.sort();
+    ours.sort();
+    QCOMPARE(ours, expected);
+    QVERIFY(ours.size() < 10); // something was left out
 }
 
 QTEST_GUILESS_MAIN(TestScanCli)

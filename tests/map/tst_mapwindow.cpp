@@ -59,6 +59,22 @@ private slots:
         QVERIFY(!map.window->showsResult());
     }
 
+    // Folders that could not be read are counted in the status line and named in its tip.
+    void countsUnreadableFolders()
+    {
+        MapFixture map;
+        FolderTreeBuilder builder;
+        FolderNode root = builder.makeNode("srv", true);
+        builder.setChildren(root, 0, 0, 0);
+        builder.addUnreadableFolder("a/locked");
+        builder.addUnreadableFolder("b");
+        map.show(builder.finish(root), "/srv");
+        QCOMPARE(map.window->unreadableText(false), QStringLiteral("2 folders could not be read"));
+        QCOMPARE(map.window->unreadableText(true), QStringLiteral("a/locked\nb"));
+        map.show(buildFixtureTree(home()), "/home/alex");
+        QCOMPARE(map.window->unreadableText(false), QString());
+    }
+
     void keepsThePathTheResultWasScannedAt()
     {
         // The selected folder is shared by every window: another may pick another folder

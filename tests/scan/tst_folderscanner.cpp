@@ -94,6 +94,7 @@ private slots:
     void wideFolder();
     void twoScansGiveDifferentIds();
     void fileVanishingDuringTheScanIsLeftOut();
+    void stoppedWalkKeepsWhatItFound();
 };
 
 void TestFolderScanner::basicTree()
@@ -529,6 +530,52 @@ void TestFolderScanner::fileVanishingDuringTheScanIsLeftOut()
     QCOMPARE(tree->root().size(), 42 + vanished);
     for (const std::string& event : observer.events)
         QVERIFY2(!event.starts_with("fail"), event.c_str());
+}
+
+// Raises the stop flag as the walk enters a folder named "a".
+class StoppingObserver final : public RecordingObserver
+{
+public:
+    std::atomic<bool> stop{false};
+    void enteringDirectory(std::string_view path, std::string_view name) override
+    {
+        RecordingObserver::enteringDirectory(path, name);
+        if (name == "a")
+            stop = true;
+    }
+};
+
+void TestFolderScanner::stoppedWalkKeepsWhatItFound()
+{
+    FixtureTree fixture;
+    fixture.folder("a");
+    fixture.folder("a/b");
+    fixture.file("a/b/last", 5);
+    for (int i = 0; i < 20; ++i)
+        fixture.file("a/f" + std::to_string(i), 1);
+    for (int i = 0; i < 20; ++i)
+        fixture.file("g" + std::to_string(i), 1);
+    ScanOptions options = withThreads();
+    options.keepStopped = true;
+    StoppingObserver observer;
+    const auto tree = scanFolder(fixture.root(), observer, options, &observer.stop);
+    QVERIFY(tree);
+    QVERIFY(tree->stopped());
+    // What it had counted is there, adding up; the folders it was in are closed.
+    const FolderItem root = tree->root();
+    std::int64_t sum = 0;
+    for (const FolderItem& child : root.children())
+        sum += child.size();
+    QCOMPARE(root.size(), sum);
+    QVERIFY(childrenByName(root).count("a"));
+    QCOMPARE(childrenByName(root)["a"].childCount(), 0u); // entered, not listed into
+    QVERIFY(tree->nodeCount() <= 23);
+
+    // Without keepStopped, a stopped walk has no result.
+    StoppingObserver again;
+    QVERIFY(!scanFolder(fixture.root(), again, withThreads(), &again.stop));
+    // And a finished walk is not stopped.
+    QVERIFY(!scan(fixture.root(), again)->stopped());
 }
 
 int main(int argc, char** argv)

@@ -45,6 +45,12 @@ private slots:
     void opensSeveralFiles();
     void stopsAtFirstBadFileOfSeveral();
     void linksCountOncePerMachine();
+    void saysWhetherPathsAreThisMachines_data();
+    void saysWhetherPathsAreThisMachines();
+    void keepsWhatActionsCheck();
+    void readsReadErrorsAndStop();
+    void saysWhatFiguresAreMissing_data();
+    void saysWhatFiguresAreMissing();
 
 private:
     ScanFileFixture m_files;
@@ -73,9 +79,9 @@ void TestNcduJsonReader::readsValidFiles_data()
                       "\"asize\" : 4 } ] ] \n")
         << "r=4[a=4]";
     QTest::newRow("escapes give bytes and UTF-8")
-        << exportOf("[{\"name\":\"/r\"},{\"name\":\"q\\\"b\\\\s\\/t\\tn\\n\\u0001\\u007f\"},"
+        << exportOf("[{\"name\":\"\\/r\"},{\"name\":\"q\\\"b\\\\st\\tn\\n\\u0001\\u007f\"},"
                     "{\"name\":\"\\u00e9\\ud83d\\ude00\"}]")
-        << "r=0[q\"b\\s/t\\x09n\\x0a\\x01\\x7f=0,\\xc3\\xa9\\xf0\\x9f\\x98\\x80=0]";
+        << "r=0[q\"b\\st\\x09n\\x0a\\x01\\x7f=0,\\xc3\\xa9\\xf0\\x9f\\x98\\x80=0]";
     QTest::newRow("raw bytes that are not UTF-8 are kept")
         << exportOf("[{\"name\":\"/r\"},{\"name\":\"\xff\xfe\x80z\"}]")
         << "r=0[\\xff\\xfe\\x80z=0]";
@@ -232,6 +238,27 @@ void TestNcduJsonReader::reportsDamage_data()
         << QByteArray("[1,0,{},[{\"name\":\"/\"}]] x")
         << "line 1, column 25 (byte 24): expected the end of the file after the export, "
            "found 'x'";
+    // Names that would lead out of their folder, where anything acting on the entry goes.
+    const QString nameRule = "line 2, column %1 (byte %2): expected an entry's name (not "
+                             "empty, \".\" or \"..\", no \"/\"), found %3";
+    QTest::newRow("name ..") << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},{\"name\":\"..\"}]]")
+                             << nameRule.arg(28).arg(36).arg("the name \"..\"");
+    QTest::newRow("name .") << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},[{\"name\":\".\"}]]]")
+                            << nameRule.arg(29).arg(37).arg("the name \".\"");
+    QTest::newRow("empty name") << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},{\"name\":\"\"}]]")
+                                << nameRule.arg(28).arg(36).arg("an empty name");
+    QTest::newRow("name with a slash")
+        << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},{\"name\":\"../../etc/passwd\"}]]")
+        << nameRule.arg(28).arg(36).arg("a name holding \"/\"");
+    QTest::newRow("escaped slash")
+        << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},[{\"asize\":1, \"name\":\"a\\u002fb\"}]]]")
+        << nameRule.arg(40).arg(48).arg("a name holding \"/\"");
+    QTest::newRow("NUL in a name")
+        << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},{\"name\":\"a\\u0000\"}]]")
+        << "line 2, column 32 (byte 40): expected a character other than NUL, found \\u0000";
+    QTest::newRow("empty root path")
+        << QByteArray("[1,2,{},\n[{\"name\":\"\"}]]")
+        << "line 2, column 10 (byte 18): expected the scanned folder's path, found an empty name";
     QTest::newRow("place on a later line")
         << QByteArray("[1,2,{},\n[{\"name\":\"/r\"},\n  {\"name\":\"a\",\"asize\":-1}]]")
         << "line 3, column 23 (byte 47): expected a size in bytes for \"asize\" of 0 or more, "
@@ -354,6 +381,112 @@ void TestNcduJsonReader::linksCountOncePerMachine()
     QVERIFY(!result.error);
     QCOMPARE(outline(result.scan.tree->root()),
              "2 scans=20[m1.json: /=10[a=10,b=0],m2.json: /=10[a=10,b=0]]");
+}
+
+// A relative root ("dunmarrow-scan -o f ." of old, or a crafted file) names nothing here;
+// nor do several files under one made-up root.
+void TestNcduJsonReader::saysWhetherPathsAreThisMachines_data()
+{
+    QTest::addColumn<QByteArrayList>("roots");
+    QTest::addColumn<TreePaths>("paths");
+    QTest::newRow("absolute") << QByteArrayList{"/srv/x"} << TreePaths::scanFile;
+    QTest::newRow("the file system's root") << QByteArrayList{"/"} << TreePaths::scanFile;
+    QTest::newRow("dot") << QByteArrayList{"."} << TreePaths::elsewhere;
+    QTest::newRow("relative") << QByteArrayList{"srv/x"} << TreePaths::elsewhere;
+    QTest::newRow("dot dot") << QByteArrayList{"../x"} << TreePaths::elsewhere;
+    QTest::newRow("several") << QByteArrayList{"/srv", "/srv"} << TreePaths::elsewhere;
+}
+
+void TestNcduJsonReader::saysWhetherPathsAreThisMachines()
+{
+    QFETCH(QByteArrayList, roots);
+    QFETCH(TreePaths, paths);
+    std::vector<std::string> files;
+    for (const QByteArray& root : roots)
+        files.push_back(m_files.write("f" + std::to_string(files.size()) + ".json",
+                                      exportOf("[{\"name\":\"" + root +
+                                               "\"},{\"name\":\"keep.dat\","
+                                               "\"asize\":50000000000}]")));
+    const ScanFileResult result = openScanFiles(files, {});
+    QVERIFY(!result.error);
+    QCOMPARE(result.scan.tree->paths(), paths);
+}
+
+// Kind, both sizes, a folder's device and a linked file's identity stay in the records.
+void TestNcduJsonReader::keepsWhatActionsCheck()
+{
+    const std::string file = m_files.write(
+        "ids.json", exportOf("[{\"name\":\"/r\",\"dev\":7},[{\"name\":\"m\",\"dev\":9,"
+                             "\"asize\":4096,\"dsize\":8192},{\"name\":\"a\",\"asize\":3,"
+                             "\"dsize\":4096,\"ino\":11,\"nlink\":2,\"hlnkc\":true}],"
+                             "{\"name\":\"l\",\"asize\":4,\"notreg\":true}]"));
+    const ScanFileResult result = m_files.open(file);
+    QVERIFY(!result.error);
+    const FolderTree& tree = *result.scan.tree;
+    const FolderItem mount = tree.root().child(0);
+    const FolderItem link = tree.root().child(1);
+    const FolderNode& mountNode = tree.node(mount.index());
+    QCOMPARE(tree.otherDevice(mountNode), std::optional<std::uint64_t>(9));
+    QCOMPARE(tree.ownFigures(mountNode).disk, 8192);
+    const auto identity = tree.hardLink(tree.node(mount.child(0).index()));
+    QVERIFY(identity);
+    QCOMPARE(identity->device, 9u);
+    QCOMPARE(identity->inode, 11u);
+    QCOMPARE(tree.ownFigures(tree.node(mount.child(0).index())).disk, 4096);
+    QVERIFY(tree.node(link.index()).flags() & FolderNode::kNotRegular);
+}
+
+void TestNcduJsonReader::readsReadErrorsAndStop()
+{
+    const std::string file = m_files.write(
+        "errors.json", "[1,2,{\"dunmarrow\":{\"total\":1,\"stopped\":true}},[{\"name\":\"/r\"},"
+                       "[{\"name\":\"a\",\"read_error\":true,\"dsize\":4096}],[{\"name\":\"b\"},"
+                       "[{\"name\":\"c\",\"read_error\":true}]]]]");
+    const ScanFileResult result = m_files.open(file, {ScanFileMeasure::Size::disk, false, true});
+    QVERIFY(!result.error);
+    const FolderTree& tree = *result.scan.tree;
+    QVERIFY(tree.stopped());
+    QCOMPARE(result.scan.stopped, std::vector<bool>{true});
+    QCOMPARE(tree.unreadableFolders(), (std::vector<std::string>{"a", "b/c"}));
+    QVERIFY(tree.hasReadError(tree.node(tree.root().child(0).index())));
+    QVERIFY(!tree.hasReadError(tree.node(tree.root().child(1).index())));
+    QCOMPARE(tree.root().size(), 4096);
+
+    const std::string plain = m_files.write("plain.json", exportOf("[{\"name\":\"/\"}]"));
+    QVERIFY(!m_files.open(plain).scan.tree->stopped());
+}
+
+void TestNcduJsonReader::saysWhatFiguresAreMissing_data()
+{
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<bool>("noDiskUsage");
+    QTest::addColumn<bool>("noIdentity");
+    QTest::newRow("lengths only") << QByteArray(",{\"name\":\"a\",\"asize\":5}") << true << false;
+    QTest::newRow("ncdu omits a zero dsize")
+        << QByteArray(",{\"name\":\"a\",\"asize\":5,\"dsize\":4096},{\"name\":\"l\",\"asize\":4}")
+        << false << false;
+    QTest::newRow("empty files") << QByteArray(",{\"name\":\"a\"}") << false << false;
+    QTest::newRow("several names without ino")
+        << QByteArray(",{\"name\":\"a\",\"asize\":5,\"dsize\":8,\"hlnkc\":true}") << false << true;
+    QTest::newRow("several names with ino")
+        << QByteArray(",{\"name\":\"a\",\"asize\":5,\"dsize\":8,\"nlink\":2,\"ino\":3}") << false
+        << false;
+}
+
+// Figures a measure needs and the file lacks would read as 0; the reader says which.
+void TestNcduJsonReader::saysWhatFiguresAreMissing()
+{
+    QFETCH(QByteArray, entries);
+    QFETCH(bool, noDiskUsage);
+    QFETCH(bool, noIdentity);
+    const std::string file =
+        m_files.write("m.json", exportOf("[{\"name\":\"/r\"}" + entries + "]"));
+    const ScanFileResult disk = m_files.open(file, {ScanFileMeasure::Size::disk, true, true});
+    QCOMPARE(disk.scan.missing.diskUsage, noDiskUsage);
+    QCOMPARE(disk.scan.missing.linkIdentity, noIdentity);
+    // By the measures that do not need them, nothing is missing.
+    const ScanFileResult apparent = m_files.open(file, {});
+    QVERIFY(!apparent.scan.missing.diskUsage && !apparent.scan.missing.linkIdentity);
 }
 
 QTEST_GUILESS_MAIN(TestNcduJsonReader)

@@ -133,7 +133,8 @@ void TestScanFileRoundTrip::gduFileOpensWithItsTotals()
     if (ScanFileMeasure::Size(size) == ScanFileMeasure::Size::apparent)
         report << "-a";
     const std::int64_t total = leadingNumber(run("gdu", report));
-    ScanFileMeasure measure{ScanFileMeasure::Size(size), true, true};
+    // gdu's own totals count a file at each of its names.
+    ScanFileMeasure measure{ScanFileMeasure::Size(size), false, true};
     const ScanFileResult opened = m_files.open(file, measure);
     QVERIFY2(!opened.error, opened.error ? opened.error->message().c_str() : "");
     QCOMPARE(opened.scan.tree->root().size(), total);
