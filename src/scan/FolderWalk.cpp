@@ -119,8 +119,10 @@ std::shared_ptr<const FolderTree> FolderWalk::run(std::string_view folder)
     if (!enterRoot(folder))
         return nullptr;
     for (;;) {
-        if (m_stop && m_stop->load(std::memory_order_relaxed))
-            return nullptr; // the destructor closes and frees what is left
+        if (m_stop && m_stop->load(std::memory_order_relaxed)) {
+            closeStoppedFolders();
+            break;
+        }
         Frame& frame = m_frames[m_depth];
         if (!frame.failed && !frame.listing.atEnd())
             visitEntry(frame.listing.next());
@@ -417,6 +419,25 @@ void FolderWalk::leaveFolder()
     m_shallowestOpen = std::max<std::size_t>(1, std::min(m_shallowestOpen, m_depth));
     if (parent.fd < 0 && !parent.failed)
         reopen(m_depth);
+}
+
+// A stopped walk keeps what it found: each folder on the descent path is sealed with the
+// entries met so far, deepest first, without reopening anything.
+void FolderWalk::closeStoppedFolders()
+{
+    for (; m_depth > 0; --m_depth) {
+        Frame& frame = m_frames[m_depth];
+        Frame& parent = m_frames[m_depth - 1];
+        closeFrame(frame);
+        releaseTask(frame);
+        if (frame.failed) {
+            m_builder.rollback(frame.mark);
+            continue;
+        }
+        const FolderNode node = seal(frame);
+        parent.children.push_back(node);
+        parent.total = addSaturating(parent.total, node.size());
+    }
 }
 
 // Climbing by ".." costs one call per level; it lands elsewhere when the folder was entered

@@ -58,10 +58,11 @@ public:
     FolderWalk& operator=(const FolderWalk&) = delete;
 
     // Walks `folder`; nullptr when it is excluded, on a virtual file system, cannot be
-    // listed, holds a file whose size cannot be read, or was stopped. Call once.
+    // listed or holds a file whose size cannot be read. A stopped walk returns what it had
+    // found: the folders it was in hold the entries met so far. Call once.
     [[nodiscard]] std::shared_ptr<const FolderTree> run(std::string_view folder);
     // A flag another thread may raise: the walk checks it between entries and then ends
-    // with nullptr. Must outlive run().
+    // with what it found so far. Must outlive run().
     void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
 
 private:
@@ -85,6 +86,7 @@ private:
     [[nodiscard]] int openSubfolder(const DirectoryListing::Entry& entry);
     [[nodiscard]] bool isOnDescentPath(dev_t device, ino_t inode) const;
     void leaveFolder();
+    void closeStoppedFolders();
     [[nodiscard]] FolderNode seal(Frame& frame);
     [[nodiscard]] static int openParent(int fd, const Frame& parent);
     void reopen(std::size_t depth);

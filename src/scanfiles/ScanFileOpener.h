@@ -3,6 +3,7 @@
 
 #include "FolderTree.h"
 #include "ScanFileError.h"
+#include "ScanFileInput.h"
 #include "ScanFileMeasure.h"
 
 #include <cstdint>
@@ -36,6 +37,9 @@ struct ScanFileResult
 // tree's root, named like a scanned root. Several: a root named "N scans" holds each
 // file's root, named "<file name>: <scanned path>" so machines that scanned the same
 // path stay apart. All or nothing: the first unreadable file gives its error and no tree.
-// Synchronous; any thread; never throws except std::bad_alloc.
+// `progress`, when given, counts the bytes read and cancels. Synchronous and may block on
+// the file system (BackgroundWork in the window); any thread; never throws except
+// std::bad_alloc.
 [[nodiscard]] ScanFileResult openScanFiles(std::span<const std::string> files,
-                                           const ScanFileMeasure& measure);
+                                           const ScanFileMeasure& measure,
+                                           ScanFileProgress* progress = nullptr);
