@@ -12,10 +12,13 @@
 
 namespace {
 
+// The exact count too where the short form rounds.
 QString bytesText(std::int64_t bytes)
 {
-    return QString::fromStdString(formatBytes(bytes)) +
-           QStringLiteral(" (%1 B)").arg(QLocale().toString(qint64(bytes)));
+    const QString text = QString::fromStdString(formatBytes(bytes));
+    if (bytes < 1000)
+        return text;
+    return text + QStringLiteral(" (%1 B)").arg(QLocale().toString(qint64(bytes)));
 }
 
 QString numberText(std::int64_t number)

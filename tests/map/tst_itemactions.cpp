@@ -202,9 +202,10 @@ private slots:
         writeFile(m_root + "/" + name, 3);
         const auto tree = buildFixtureTree(folder("root", {file(name.toStdString(), 3)}));
         map.show(tree, QFile::decodeName(m_root));
-        map.window->actions().open();
-        QVERIFY(map.opened.first().toEncoded().endsWith("/root/" + escaped));
         map.window->state().select(tree->root().child(0).index());
+        map.window->actions().open();
+        QCOMPARE(map.opened.size(), 1);
+        QVERIFY(map.opened.first().toEncoded().endsWith("/root/" + escaped));
         QVERIFY(map.trash());
         QCOMPARE(map.reports, QStringList());
         QCOMPARE(map.window->state().tree()->root().childCount(), 0u);
@@ -250,8 +251,8 @@ private slots:
         QCOMPARE(map.questions, asks ? 1 : 0);
         if (asks) {
             QVERIFY2(map.question.startsWith("Changed since the scan."), qPrintable(map.question));
-            QVERIFY2(map.detail.contains("the scan saw size 100 B (100 B), now it is 5 MB "
-                                         "(5,000,000 B)"),
+            QVERIFY2(map.detail.contains("“b.txt”: the scan saw size 100 B, now it is 5.00 MB "
+                                         "(5,000,000 B)."),
                      qPrintable(map.detail));
         } else {
             QCOMPARE(map.reports.size(), 1);
@@ -324,16 +325,16 @@ private slots:
                                    "undone."
                                 << 5010LL << "";
         QTest::newRow("two at once") << QStringList{"a/big.bin", "b.txt"}
-                                     << "Delete 2 items permanently? This frees 5.1 kB and "
+                                     << "Delete 2 items permanently? This frees 5.10 KB and "
                                         "cannot be undone."
                                      << 10LL << "";
         QTest::newRow("a folder with a link out") << QStringList{"a"}
-                                                  << "Delete “a” permanently? This frees 5.01 kB "
+                                                  << "Delete “a” permanently? This frees 5.01 KB "
                                                      "and cannot be undone."
                                                   << 100LL << "";
         QTest::newRow("a folder with a file added since")
             << QStringList{"a", "new"}
-            << "Delete “a” permanently? This frees 5.01 kB and cannot be undone." << 5010LL
+            << "Delete “a” permanently? This frees 5.01 KB and cannot be undone." << 5010LL
             << "holds entries the scan did not see";
     }
     void deletePermanentlyRemovesWhatTheScanSaw()
