@@ -128,6 +128,7 @@ bool TreeDeletion::deleteEntry(int folderFd, std::uint32_t node, const QByteArra
             ::close(fd);
         return leave(node, path, systemText(error)), false;
     }
+    const std::size_t mark = m_outcome.removed.size();
     const bool empty = deleteFolderContent(fd, node, path, device);
     ::close(fd);
     m_done->fetch_add(1, std::memory_order_relaxed);
@@ -146,16 +147,16 @@ bool TreeDeletion::deleteEntry(int folderFd, std::uint32_t node, const QByteArra
                                     : systemText(error)));
         return false;
     }
+    m_outcome.removed.resize(mark); // the folder went: it stands for what it held
     return true;
 }
 
-// Deletes every recorded child; true when all of them are gone. Children that went are
-// listed as removed unless their folder goes too (the caller then lists the folder).
+// Deletes every recorded child and lists each one that went as removed; true when all of
+// them are gone (the caller then lists the folder instead, once it is gone too).
 bool TreeDeletion::deleteFolderContent(int fd, std::uint32_t node, const QByteArray& path,
                                        std::int64_t device)
 {
     const FolderNode& folder = m_tree->node(node);
-    const std::size_t mark = m_outcome.removed.size();
     bool all = true;
     for (std::uint32_t i = 0, count = m_tree->childCount(folder); i < count; ++i) {
         const std::uint32_t child = folder.firstChild + i;
@@ -166,7 +167,5 @@ bool TreeDeletion::deleteFolderContent(int fd, std::uint32_t node, const QByteAr
         else
             all = false;
     }
-    if (all)
-        m_outcome.removed.resize(mark);
     return all;
 }

@@ -209,12 +209,14 @@ private slots:
         QVERIFY(map.trash());
         QCOMPARE(map.reports, QStringList());
         QCOMPARE(map.window->state().tree()->root().childCount(), 0u);
-        QDir info(QFile::decodeName(trashPath("info")));
-        const QStringList infos = info.entryList(QDir::Files);
-        QCOMPARE(infos.size(), 1);
-        QFile written(info.filePath(infos.first()));
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY2(written.readAll().contains("/root/" + escaped + "\n"), qPrintable(infos.first()));
+        // Raw bytes: the info file's own name need not be UTF-8.
+        const QByteArray info = trashPath("info/") + name + ".trashinfo";
+        const int fd = ::open(info.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        char text[4096] = {};
+        QVERIFY(::read(fd, text, sizeof text - 1) > 0);
+        ::close(fd);
+        QVERIFY2(QByteArray(text).contains("/root/" + escaped + "\n"), text);
     }
 
     // What changed since the scan is read again off the GUI thread and shown: other figures
@@ -334,7 +336,7 @@ private slots:
                                                   << 100LL << "";
         QTest::newRow("a folder with a file added since")
             << QStringList{"a", "new"}
-            << "Delete “a” permanently? This frees 5.01 KB and cannot be undone." << 5010LL
+            << "Delete “a” permanently? This frees 5.01 KB and cannot be undone." << 100LL
             << "holds entries the scan did not see";
     }
     void deletePermanentlyRemovesWhatTheScanSaw()
