@@ -152,7 +152,7 @@
 <context>
     <name>FolderItemModel</name>
     <message>
-        <location filename="../src/results/FolderItemModel.cpp" line="157" />
+        <location filename="../src/results/FolderItemModel.cpp" line="159"/>
         <source>Another name of a file counted where it was met first; removing this name frees no space.</source>
         <translation>Ein weiterer Name einer Datei, die dort gezählt wird, wo sie zuerst gefunden wurde; das Entfernen dieses Namens gibt keinen Platz frei.</translation>
     </message>
@@ -160,7 +160,7 @@
 <context>
     <name>FolderRowDelegate</name>
     <message>
-        <location filename="../src/results/FolderRowDelegate.cpp" line="31" />
+        <location filename="../src/results/FolderRowDelegate.cpp" line="30"/>
         <source>(hard link)</source>
         <translation>(harter Link)</translation>
     </message>
@@ -269,110 +269,284 @@
 <context>
     <name>ItemActions</name>
     <message>
-        <location filename="../src/map/DesktopServices.cpp" line="58"/>
-        <source>The trash folder %1 cannot be made.</source>
-        <translation>Der Papierkorb-Ordner %1 kann nicht angelegt werden.</translation>
-    </message>
-    <message>
-        <location filename="../src/map/DesktopServices.cpp" line="79"/>
-        <source>No usable trash was found for it.</source>
-        <translation>Für den Eintrag wurde kein nutzbarer Papierkorb gefunden.</translation>
-    </message>
-    <message>
-        <location filename="../src/map/ItemActions.cpp" line="26"/>
+        <location filename="../src/map/ItemActions.cpp" line="56"/>
         <source>“%1”</source>
         <translation>„%1“</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="33"/>
+        <location filename="../src/map/ItemActions.cpp" line="63"/>
+        <location filename="../src/map/ItemActions.cpp" line="167"/>
         <source>Nothing is selected.</source>
         <translation>Es ist nichts ausgewählt.</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="41"/>
+        <location filename="../src/map/ItemActions.cpp" line="71"/>
+        <location filename="../src/map/ItemActions.cpp" line="174"/>
         <source>Its path is %1 bytes long, longer than the %2 bytes the system accepts (PATH_MAX).</source>
         <translation>Der Pfad des Eintrags ist %1 Byte lang, länger als die %2 Byte, die das System annimmt (PATH_MAX).</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="46"/>
+        <location filename="../src/map/ItemActions.cpp" line="76"/>
         <source>Its path is not valid UTF-8, so it cannot be handed on without changing the name.</source>
         <translation>Der Pfad des Eintrags ist kein gültiges UTF-8 und kann daher nicht weitergegeben werden, ohne den Namen zu verändern.</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="53"/>
+        <location filename="../src/map/ItemActions.cpp" line="83"/>
         <source>It is no longer there: it was moved or deleted after the scan.</source>
         <translation>Der Eintrag ist nicht mehr vorhanden: Er wurde nach dem Scan verschoben oder gelöscht.</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="54"/>
+        <location filename="../src/map/ItemActions.cpp" line="84"/>
         <source>It cannot be reached: %1.</source>
         <translation>Der Eintrag ist nicht erreichbar: %1.</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="58"/>
+        <location filename="../src/map/ItemActions.cpp" line="88"/>
         <source>It has changed since the scan: it is now a folder.</source>
         <translation>Der Eintrag hat sich seit dem Scan geändert: Er ist jetzt ein Ordner.</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="59"/>
+        <location filename="../src/map/ItemActions.cpp" line="89"/>
         <source>It has changed since the scan: it is no longer a folder.</source>
         <translation>Der Eintrag hat sich seit dem Scan geändert: Er ist kein Ordner mehr.</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="65"/>
+        <location filename="../src/map/ItemActions.cpp" line="95"/>
         <source>Cannot open the item</source>
         <translation>Eintrag kann nicht geöffnet werden</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="70"/>
-        <location filename="../src/map/ItemActions.cpp" line="72"/>
+        <location filename="../src/map/ItemActions.cpp" line="100"/>
+        <location filename="../src/map/ItemActions.cpp" line="102"/>
         <source>Cannot open %1</source>
         <translation>%1 kann nicht geöffnet werden</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="73"/>
+        <location filename="../src/map/ItemActions.cpp" line="103"/>
         <source>No application is set up to open it.</source>
         <translation>Zum Öffnen ist keine Anwendung eingerichtet.</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="78"/>
+        <location filename="../src/map/ItemActions.cpp" line="108"/>
         <source>Cannot show the item</source>
         <translation>Eintrag kann nicht angezeigt werden</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="81"/>
+        <location filename="../src/map/ItemActions.cpp" line="111"/>
         <source>Cannot show %1 in the file manager</source>
         <translation>%1 kann nicht in der Dateiverwaltung angezeigt werden</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="85"/>
+        <location filename="../src/map/ItemActions.cpp" line="115"/>
         <source>No file manager answered.</source>
         <translation>Keine Dateiverwaltung hat geantwortet.</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="90"/>
+        <location filename="../src/map/ItemActions.cpp" line="120"/>
         <source>Cannot copy the path</source>
         <translation>Pfad kann nicht kopiert werden</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="102"/>
+        <location filename="../src/map/ItemActions.cpp" line="189"/>
+        <location filename="../src/map/ItemActions.cpp" line="241"/>
+        <location filename="../src/map/ItemActions.cpp" line="266"/>
+        <location filename="../src/map/ItemActions.cpp" line="350"/>
+        <location filename="../src/map/ItemActions.cpp" line="360"/>
+        <source>%1 items</source>
+        <translation>%1 Einträge</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="191"/>
+        <location filename="../src/map/ItemActions.cpp" line="244"/>
+        <source>Cannot delete %1</source>
+        <translation>%1 kann nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="215"/>
+        <location filename="../src/map/ItemActions.cpp" line="327"/>
+        <location filename="../src/map/ItemActions.cpp" line="403"/>
+        <source>No thread could be started for it.</source>
+        <translation>Dafür konnte kein Thread gestartet werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="228"/>
+        <source>%1 cannot be reached: %2.</source>
+        <translation>%1 ist nicht erreichbar: %2.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="231"/>
+        <source>%1 is no longer there: it was moved or deleted after the scan.</source>
+        <translation>%1 ist nicht mehr vorhanden: Der Eintrag wurde nach dem Scan verschoben oder gelöscht.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="234"/>
+        <source>%1 has changed since the scan: it was %2 and is now %3.</source>
+        <translation>%1 hat sich seit dem Scan geändert: Es war %2 und ist jetzt %3.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="237"/>
+        <source>%1 is not what the scan file recorded, so it is not the item shown.</source>
+        <translation>%1 ist nicht das, was die Scandatei verzeichnet, also nicht der angezeigte Eintrag.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="267"/>
+        <source>Changed since the scan.</source>
+        <translation>Seit dem Scan geändert.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="270"/>
+        <source>Delete %1 permanently? This frees %2 and cannot be undone.</source>
+        <translation>%1 endgültig löschen? Das gibt %2 frei und kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="280"/>
+        <source>… and %1 more</source>
+        <translation>… und %1 weitere</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="283"/>
+        <source>%1: the scan saw %2 %3, now it is %4.</source>
+        <translation>%1: Der Scan sah %2 %3, jetzt ist es %4.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="291"/>
+        <source>It goes to the trash in %1.</source>
+        <translation>Es kommt in den Papierkorb in %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="293"/>
+        <source>That is the own trash of the volume at %1: the space returns only when that trash is emptied.</source>
+        <translation>Das ist der eigene Papierkorb des Volumes unter %1: Der Platz wird erst frei, wenn dieser Papierkorb geleert wird.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="312"/>
+        <source>Stopped before it was moved.</source>
+        <translation>Angehalten, bevor es verschoben wurde.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="314"/>
+        <source>It changed again just now; it was left as it is.</source>
+        <translation>Es hat sich gerade eben wieder geändert und wurde gelassen, wie es ist.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="327"/>
         <source>Cannot move to the trash</source>
         <translation>Verschieben in den Papierkorb nicht möglich</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="105"/>
+        <location filename="../src/map/ItemActions.cpp" line="361"/>
+        <source>No trash can take %1. Delete it permanently instead? This frees %2 and cannot be undone.</source>
+        <translation>Kein Papierkorb kann %1 aufnehmen. Stattdessen endgültig löschen? Das gibt %2 frei und kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="386"/>
+        <source>Stopped. </source>
+        <translation>Angehalten. </translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="387"/>
+        <source>Deleted: %1 entries (%2), gone from the result. Not deleted: %3 recorded entries, still there.</source>
+        <translation>Gelöscht: %1 Einträge (%2), aus dem Ergebnis entfernt. Nicht gelöscht: %3 verzeichnete Einträge, noch vorhanden.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="396"/>
+        <source>Not everything was deleted</source>
+        <translation>Nicht alles wurde gelöscht</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="403"/>
+        <source>Cannot delete</source>
+        <translation>Löschen nicht möglich</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="454"/>
+        <source>The scan file names its folder “%1”, which is no path on this machine.</source>
+        <translation>Die Scandatei nennt ihren Ordner „%1“, was kein Pfad auf diesem Rechner ist.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="458"/>
+        <source>Checking whether the scanned folder is on this machine…</source>
+        <translation>Es wird geprüft, ob der gescannte Ordner auf diesem Rechner liegt …</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="466"/>
+        <source>The scanned folder %1 is not on this machine.</source>
+        <translation>Der gescannte Ordner %1 liegt nicht auf diesem Rechner.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="472"/>
+        <source>The scanned folder could not be checked.</source>
+        <translation>Der gescannte Ordner konnte nicht geprüft werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemActions.cpp" line="190"/>
+        <location filename="../src/map/ItemActions.cpp" line="243"/>
+        <location filename="../src/map/ItemActions.cpp" line="351"/>
         <source>Cannot move %1 to the trash</source>
         <translation>%1 kann nicht in den Papierkorb verschoben werden</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="107"/>
+        <location filename="../src/map/ItemActions.cpp" line="172"/>
         <source>It is the scanned folder itself.</source>
         <translation>Das ist der gescannte Ordner selbst.</translation>
     </message>
     <message>
-        <location filename="../src/map/ItemActions.cpp" line="112"/>
+        <location filename="../src/map/ItemActions.cpp" line="269"/>
         <source>Move %1 (%2) to the trash?</source>
         <translation>%1 (%2) in den Papierkorb verschieben?</translation>
+    </message>
+</context>
+<context>
+    <name>ItemFacts</name>
+    <message>
+        <location filename="../src/map/ItemFacts.cpp" line="39"/>
+        <source>size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemFacts.cpp" line="40"/>
+        <source>allocated size</source>
+        <translation>belegte Größe</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemFacts.cpp" line="41"/>
+        <source>device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemFacts.cpp" line="42"/>
+        <source>inode</source>
+        <translation>Inode</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemFacts.cpp" line="43"/>
+        <source>modified</source>
+        <translation>Änderungszeit</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemFacts.cpp" line="116"/>
+        <source>not there</source>
+        <translation>nicht vorhanden</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemFacts.cpp" line="118"/>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemFacts.cpp" line="120"/>
+        <source>a file</source>
+        <translation>eine Datei</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemFacts.cpp" line="122"/>
+        <source>a link or special file</source>
+        <translation>ein Link oder eine Spezialdatei</translation>
+    </message>
+    <message>
+        <location filename="../src/map/ItemFacts.cpp" line="131"/>
+        <source>kind</source>
+        <translation>Art</translation>
     </message>
 </context>
 <context>
@@ -386,72 +560,72 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="46"/>
+        <location filename="../src/shell/MainWindow.cpp" line="51"/>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="48"/>
+        <location filename="../src/shell/MainWindow.cpp" line="53"/>
         <source>Select Folder</source>
         <translation>Ordner auswählen</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="49"/>
+        <location filename="../src/shell/MainWindow.cpp" line="54"/>
         <source>Begin Scan</source>
         <translation>Scan starten</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="50"/>
+        <location filename="../src/shell/MainWindow.cpp" line="55"/>
         <source>Rescan Selected Folder</source>
         <translation>Ausgewählten Ordner neu scannen</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="61"/>
+        <location filename="../src/shell/MainWindow.cpp" line="66"/>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="68"/>
+        <location filename="../src/shell/MainWindow.cpp" line="73"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="69"/>
+        <location filename="../src/shell/MainWindow.cpp" line="74"/>
         <source>Settings...</source>
         <translation>Einstellungen …</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="79"/>
+        <location filename="../src/shell/MainWindow.cpp" line="84"/>
         <source>S&amp;can</source>
         <translation>&amp;Scan</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="80"/>
+        <location filename="../src/shell/MainWindow.cpp" line="86"/>
         <source>Stop Scan</source>
         <translation>Scan abbrechen</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="104"/>
+        <location filename="../src/shell/MainWindow.cpp" line="111"/>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="105"/>
+        <location filename="../src/shell/MainWindow.cpp" line="112"/>
         <source>Show Map</source>
         <translation>Karte anzeigen</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="110"/>
+        <location filename="../src/shell/MainWindow.cpp" line="117"/>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="111"/>
+        <location filename="../src/shell/MainWindow.cpp" line="118"/>
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
     <message>
-        <location filename="../src/shell/MainWindow.cpp" line="113"/>
+        <location filename="../src/shell/MainWindow.cpp" line="120"/>
         <source>Developer Website</source>
         <translation>Website des Entwicklers</translation>
     </message>
@@ -507,51 +681,60 @@
 <context>
     <name>MapWindow</name>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="43"/>
-        <location filename="../src/map/MapWindow.cpp" line="142"/>
+        <location filename="../src/map/MapWindow.cpp" line="46"/>
+        <location filename="../src/map/MapWindow.cpp" line="146"/>
+        <location filename="../src/map/MapWindow.cpp" line="156"/>
         <source>Map</source>
         <translation>Karte</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="44"/>
-        <location filename="../src/map/MapWindow.cpp" line="186"/>
+        <location filename="../src/map/MapWindow.cpp" line="47"/>
+        <location filename="../src/map/MapWindow.cpp" line="201"/>
         <source>No scan result yet</source>
         <translation>Noch kein Scan-Ergebnis</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="110"/>
+        <location filename="../src/map/MapWindow.cpp" line="121"/>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="118"/>
+        <location filename="../src/map/MapWindow.cpp" line="129"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="119"/>
+        <location filename="../src/map/MapWindow.cpp" line="130"/>
         <source>Show in File Manager</source>
         <translation>In der Dateiverwaltung anzeigen</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="120"/>
+        <location filename="../src/map/MapWindow.cpp" line="131"/>
         <source>Copy Path</source>
         <translation>Pfad kopieren</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="121"/>
         <location filename="../src/map/MapWindow.cpp" line="132"/>
-        <location filename="../src/map/MapWindow.cpp" line="135"/>
         <source>Move to Trash</source>
         <translation>In den Papierkorb verschieben</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="123"/>
+        <location filename="../src/map/MapWindow.cpp" line="134"/>
+        <source>Delete Permanently</source>
+        <translation>Endgültig löschen</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="137"/>
         <source>Up One Level</source>
         <translation>Eine Ebene nach oben</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="188"/>
+        <location filename="../src/map/MapWindow.cpp" line="149"/>
+        <source>Go Ahead</source>
+        <translation>Fortfahren</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="203"/>
         <source>%1 entries in the result</source>
         <translation>%1 Einträge im Ergebnis</translation>
     </message>
@@ -566,70 +749,101 @@
         <translation>, %1 des übergeordneten Ordners</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="201"/>
+        <location filename="../src/map/MapWindow.cpp" line="216"/>
         <source>, %1 of all</source>
         <translation>, %1 der Gesamtgröße</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="225"/>
+        <source>Scan stopped: folders it had not reached are missing from the result</source>
+        <translation>Scan angehalten: Ordner, die er nicht mehr erreicht hat, fehlen im Ergebnis</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="256"/>
+        <source>Working on the disk…</source>
+        <translation>Arbeit auf dem Datenträger …</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="256"/>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
     </message>
 </context>
 <context>
     <name>ScanFileCommands</name>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="40"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="32"/>
         <source>Scan files (*.json *.json.gz *.gz);;All files (*)</source>
         <translation>Scandateien (*.json *.json.gz *.gz);;Alle Dateien (*)</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="51"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="43"/>
         <source>Open Scan File</source>
         <translation>Scandatei öffnen</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="56"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="48"/>
         <source>Save Scan As</source>
         <translation>Scan speichern unter</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="61"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="53"/>
         <source>Compare with Scan File</source>
         <translation>Mit Scandatei vergleichen</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="69"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="61"/>
         <source>Changes</source>
         <translation>Änderungen</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="81"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="73"/>
         <source>Open Scan File...</source>
         <translation>Scandatei öffnen …</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="82"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="74"/>
         <source>Save Scan As...</source>
         <translation>Scan speichern unter …</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="83"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="75"/>
         <source>Compare with Scan File...</source>
         <translation>Mit Scandatei vergleichen …</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="114"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="122"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="159"/>
         <source>Cannot Open Scan File</source>
         <translation>Scandatei kann nicht geöffnet werden</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="128"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="136"/>
         <source>%1 — Dunmarrow</source>
         <translation>%1 — Dunmarrow</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="144"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="160"/>
+        <source>No thread could be started to read it.</source>
+        <translation>Zum Lesen konnte kein Thread gestartet werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="164"/>
+        <source>Reading the scan file…</source>
+        <translation>Die Scandatei wird gelesen …</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="164"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="219"/>
         <source>Cannot Save Scan</source>
         <translation>Scan kann nicht gespeichert werden</translation>
     </message>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="155"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="237"/>
         <source>Cannot Compare with Scan File</source>
         <translation>Vergleich mit Scandatei nicht möglich</translation>
     </message>
@@ -714,6 +928,32 @@
         <location filename="../src/results/SortPickerView.cpp" line="32"/>
         <source>Sort By</source>
         <translation>Sortieren nach</translation>
+    </message>
+</context>
+<context>
+    <name>TrashCan</name>
+    <message>
+        <location filename="../src/map/TrashCan.cpp" line="79"/>
+        <source>No trash can take it on its volume: the volume has no trash this user may use, and none can be made there.</source>
+        <translation>Kein Papierkorb kann es auf seinem Volume aufnehmen: Das Volume hat keinen Papierkorb, den dieser Benutzer nutzen darf, und dort lässt sich keiner anlegen.</translation>
+    </message>
+</context>
+<context>
+    <name>TreeDeletion</name>
+    <message>
+        <location filename="../src/map/TreeDeletion.cpp" line="106"/>
+        <source>it is on another device</source>
+        <translation>es liegt auf einem anderen Gerät</translation>
+    </message>
+    <message>
+        <location filename="../src/map/TreeDeletion.cpp" line="108"/>
+        <source>it has changed since the scan</source>
+        <translation>es hat sich seit dem Scan geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/map/TreeDeletion.cpp" line="140"/>
+        <source>it holds entries the scan did not see</source>
+        <translation>es enthält Einträge, die der Scan nicht gesehen hat</translation>
     </message>
 </context>
 <context>
@@ -877,7 +1117,7 @@
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/shell/main.cpp" line="39"/>
+        <location filename="../src/shell/main.cpp" line="40"/>
         <source>Folder Not Found</source>
         <translation>Ordner nicht gefunden</translation>
     </message>

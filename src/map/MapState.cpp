@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MapState.h"
 
+#include <algorithm>
+
 MapState::MapState(QObject* parent) : QObject(parent) {}
 
 MapState::~MapState() = default;
@@ -29,16 +31,27 @@ bool MapState::isWithin(std::uint32_t node, std::uint32_t top) const
 
 void MapState::applyRemoval(const TreeRemoval& removal)
 {
-    const auto remap = [&](std::uint32_t node) -> std::optional<std::uint32_t> {
-        if (isWithin(node, removal.removed))
-            return std::nullopt;
-        return removal.moved && node == removal.moved->from ? removal.moved->to : node;
+    const auto removedAbove = [&](std::uint32_t node) {
+        return std::any_of(
+            removal.entries.begin(), removal.entries.end(),
+            [&](const TreeRemoval::Entry& entry) { return isWithin(node, entry.removed); });
     };
-    const std::uint32_t focus = remap(m_focus).value_or(removal.parent);
-    const std::optional<std::uint32_t> selection = m_selection ? remap(*m_selection) : std::nullopt;
+    const auto moved = [&](std::uint32_t node) {
+        for (const TreeRemoval::Move& move : removal.moves)
+            if (move.from == node)
+                return move.to;
+        return node;
+    };
+    // Focus climbs to the nearest folder that is still there.
+    std::uint32_t focus = m_focus;
+    while (removedAbove(focus))
+        focus = m_index->parentOf(focus);
+    std::optional<std::uint32_t> selection;
+    if (m_selection && !removedAbove(*m_selection))
+        selection = moved(*m_selection);
     m_tree = removal.tree;
     m_index = std::make_unique<TreeIndex>(*m_tree);
-    m_focus = focus;
+    m_focus = moved(focus);
     m_selection = selection;
     emit treeEdited();
     emit focusChanged();

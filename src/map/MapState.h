@@ -25,8 +25,8 @@ public:
     // A new result (nullptr: none), scanned at `rootPath` (raw bytes): focus on its root,
     // nothing selected. The same tree again changes nothing.
     void setResult(std::shared_ptr<const FolderTree> tree, QByteArray rootPath);
-    // The result after one entry left it: focus and selection stay where they can (on the
-    // removed entry's folder when they were on or below it).
+    // The result after entries left it: focus and selection stay where they can (focus on
+    // the nearest folder left when it was on or below a removed entry).
     void applyRemoval(const TreeRemoval& removal);
 
     [[nodiscard]] const std::shared_ptr<const FolderTree>& tree() const { return m_tree; }

@@ -17,11 +17,14 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -54,6 +57,14 @@ MapWindow::MapWindow(MapSource source, ItemActionServices services, QWidget* par
 
     connect(&m_source.scans, &ScanController::folderChanged, this, &MapWindow::followResult);
     connect(m_scanStatus, &ScanProgressStatus::changed, this, &MapWindow::updateStatus);
+    connect(m_actions, &ItemActions::busyChanged, this, &MapWindow::showBusy);
+    connect(m_actions, &ItemActions::changesBlockedChanged, this, &MapWindow::updateActions);
+    connect(m_actions, &ItemActions::progress, this, [this](qint64 done, qint64 total) {
+        if (!m_progress)
+            return;
+        m_progress->setMaximum(int(std::min<qint64>(total, INT_MAX)));
+        m_progress->setValue(int(std::min<qint64>(done, total)));
+    });
     connect(m_actions, &ItemActions::removed, this, [this](const TreeRemoval& removal) {
         if (m_source.publishRemoval)
             m_source.publishRemoval(removal);
@@ -121,7 +132,10 @@ void MapWindow::buildViewMenu()
     add(tr("Open"), {}, &ItemActions::open);
     add(tr("Show in File Manager"), {}, &ItemActions::showInFileManager);
     add(tr("Copy Path"), {QKeySequence::Copy}, &ItemActions::copyPath);
-    add(tr("Move to Trash"), {QKeySequence(Qt::Key_Delete)}, &ItemActions::moveToTrash);
+    m_trash = add(tr("Move to Trash"), {QKeySequence(Qt::Key_Delete)},
+                  qOverload<>(&ItemActions::moveToTrash));
+    m_delete = add(tr("Delete Permanently"), {QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+                   qOverload<>(&ItemActions::deletePermanently));
     view->addSeparator();
     QAction* up = view->addAction(tr("Up One Level"));
     up->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::Key_Backspace)});
@@ -132,10 +146,9 @@ ItemActionServices MapWindow::withDialogs(ItemActionServices services)
 {
     if (!services.confirm)
         services.confirm = [this](const QString& question, const QString& detail) {
-            QMessageBox box(QMessageBox::Question, tr("Move to Trash"), question,
-                            QMessageBox::Cancel, this);
+            QMessageBox box(QMessageBox::Question, tr("Map"), question, QMessageBox::Cancel, this);
             box.setInformativeText(detail);
-            QPushButton* go = box.addButton(tr("Move to Trash"), QMessageBox::DestructiveRole);
+            QPushButton* go = box.addButton(tr("Go Ahead"), QMessageBox::DestructiveRole);
             box.setDefaultButton(QMessageBox::Cancel);
             box.exec();
             return box.clickedButton() == go;
@@ -156,7 +169,9 @@ void MapWindow::followResult()
 {
     const ScanController::Result& result = m_source.scans.folder();
     m_state->setResult(result, QByteArray::fromStdString(m_source.scans.folderPath()));
+    m_actions->setResultFromFile(m_source.scans.origin() == ScanController::Origin::ScanFile);
     m_pages->setCurrentIndex(result ? 1 : 0);
+    updateStatus();
 }
 
 void MapWindow::setComparison(std::shared_ptr<const TreeComparison> comparison)
@@ -192,7 +207,7 @@ QString MapWindow::statusText() const
                 qint64(m_state->index().entriesBelow(m_state->tree()->root().index()) + 1)));
     const FolderItem item = m_state->selectedItem();
     if (!item.isValid())
-        return entries;
+        return entries + stoppedNote();
     const std::uint32_t parent = m_state->index().parentOf(item.index());
     QString text = QFile::decodeName(m_state->pathOf(item.index())) + QStringLiteral("  —  ") +
                    QString::fromStdString(formatBytes(item.size()));
@@ -201,7 +216,15 @@ QString MapWindow::statusText() const
                     .arg(percentText(shareOf(item.size(), m_state->item(parent).size())));
     text +=
         tr(", %1 of all").arg(percentText(shareOf(item.size(), m_state->tree()->root().size())));
-    return text + QStringLiteral("  ·  ") + entries;
+    return text + QStringLiteral("  ·  ") + entries + stoppedNote();
+}
+
+QString MapWindow::stoppedNote() const
+{
+    if (!m_source.scans.resultIsStopped())
+        return {};
+    return QStringLiteral("  ·  ") +
+           tr("Scan stopped: folders it had not reached are missing from the result");
 }
 
 // The total leaves out what could not be read: the status line says how many folders, and
@@ -242,6 +265,28 @@ void MapWindow::updateActions()
     const bool selected = m_state->selection().has_value();
     for (QAction* action : m_itemMenu->actions())
         action->setEnabled(selected);
+    // Trash and delete also wait for a running one, and need a result that is this disk's.
+    const std::optional<QString>& blocked = m_actions->changesBlocked();
+    for (QAction* action : {m_trash, m_delete}) {
+        action->setEnabled(selected && !blocked && !m_actions->isBusy());
+        action->setToolTip(blocked ? *blocked : action->text());
+    }
+}
+
+// A deletion or a long move to the trash shows its progress with a Stop.
+void MapWindow::showBusy(bool busy)
+{
+    updateActions();
+    if (!busy) {
+        delete m_progress;
+        return;
+    }
+    if (m_progress)
+        return;
+    m_progress = new QProgressDialog(tr("Working on the disk…"), tr("Stop"), 0, 0, this);
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(500);
+    connect(m_progress, &QProgressDialog::canceled, m_actions, &ItemActions::stop);
 }
 
 void MapWindow::showContextMenu(const QPoint& globalPos)

@@ -6,6 +6,7 @@
 #include "TreeComparison.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,7 @@ class MapListView;
 class MapState;
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QStackedWidget;
 class ScanController;
 class ScanProgressStatus;
@@ -68,7 +70,9 @@ private:
     void followResult();
     void showComparison();
     void updateStatus();
+    [[nodiscard]] QString stoppedNote() const;
     void updateActions();
+    void showBusy(bool busy);
     void showContextMenu(const QPoint& globalPos);
 
     MapSource m_source;
@@ -82,6 +86,9 @@ private:
     QLabel* m_status;
     ScanProgressStatus* m_scanStatus;
     QMenu* m_itemMenu;
+    QAction* m_trash = nullptr;
+    QAction* m_delete = nullptr;
+    QPointer<QProgressDialog> m_progress;
     std::shared_ptr<const TreeComparison> m_comparison;
     const TreeComparison* m_shownComparison = nullptr; // what colours and columns show
 };

@@ -4,6 +4,8 @@
 #include "SortOrder.h"
 
 #include <QString>
+#include <algorithm>
+#include <functional>
 
 FolderItemModel::FolderItemModel(AppData& appData, QObject* parent)
     : QAbstractItemModel(parent), m_appData(appData)
@@ -218,28 +220,49 @@ void FolderItemModel::followMove(const TreeRemoval::Move& move)
             changePersistentIndex(old, createIndex(old.row(), old.column(), quintptr(move.to)));
 }
 
+// Rows go one by one, from the last, while the old tree still answers; the listings hold
+// offsets into their blocks, so a listing stays true to the old tree until the swap.
+void FolderItemModel::removeShownRows(const TreeRemoval& removal)
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> rows; // folder, row
+    for (const TreeRemoval::Entry& entry : removal.entries) {
+        const auto listed = m_listings.find(entry.parent);
+        if (listed == m_listings.end())
+            continue;
+        const std::uint32_t offset = entry.removed - m_tree->node(entry.parent).firstChild;
+        rows.emplace_back(entry.parent, listed->second.rowOf[offset]);
+    }
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (const auto& [folder, row] : rows) {
+        Listing& listing = m_listings.at(folder);
+        beginRemoveRows(createIndex(rowOfNode(folder), 0, quintptr(folder)), int(row), int(row));
+        listing.order.erase(listing.order.begin() + row);
+        for (std::uint32_t at = row; at < listing.order.size(); ++at)
+            listing.rowOf[listing.order[at]] = at;
+        endRemoveRows();
+    }
+}
+
 void FolderItemModel::applyRemoval(const TreeRemoval& removal)
 {
     if (!m_tree)
         return;
     const std::shared_ptr<const FolderTree> old = m_tree;
-    const auto listed = m_listings.find(removal.parent);
-    const bool shown = listed != m_listings.end();
-    if (shown) {
-        const std::uint32_t offset = removal.removed - old->node(removal.parent).firstChild;
-        const int row = int(listed->second.rowOf[offset]);
-        beginRemoveRows(createIndex(rowOfNode(removal.parent), 0, quintptr(removal.parent)), row,
-                        row);
-    }
-    forgetBelow(*old, removal.removed);
+    removeShownRows(removal);
+    for (const TreeRemoval::Entry& entry : removal.entries)
+        forgetBelow(*old, entry.removed);
     m_tree = removal.tree;
-    if (m_tree->childCount(m_tree->node(removal.parent)) == 0)
-        m_blockOwner.erase(m_tree->node(removal.parent).firstChild);
-    if (shown)
-        fillListing(removal.parent, m_listings[removal.parent]);
-    if (removal.moved)
-        followMove(*removal.moved);
-    if (shown)
-        endRemoveRows();
+    for (const TreeRemoval::Move& move : removal.moves)
+        followMove(move);
+    for (const TreeRemoval::Entry& entry : removal.entries) {
+        std::uint32_t parent = entry.parent; // may itself have moved
+        for (const TreeRemoval::Move& move : removal.moves)
+            if (move.from == parent)
+                parent = move.to;
+        if (m_tree->childCount(m_tree->node(parent)) == 0)
+            m_blockOwner.erase(m_tree->node(parent).firstChild);
+        if (auto listed = m_listings.find(parent); listed != m_listings.end())
+            fillListing(parent, listed->second);
+    }
     resort(); // the folders above have new sizes
 }

@@ -44,9 +44,9 @@ public:
     // Replaces the result shown (nullptr: no rows); every folder starts unlisted. The tree
     // already shown changes nothing.
     void setTree(std::shared_ptr<const FolderTree> tree);
-    // Shows the result with one entry less: its row goes, the folders above it show their
-    // new sizes and re-sort, and every other row keeps its persistent index (views keep
-    // what they had expanded).
+    // Shows the result without the removed entries: their rows go, the folders above them
+    // show their new sizes and re-sort, and every other row keeps its persistent index
+    // (views keep what they had expanded).
     void applyRemoval(const TreeRemoval& removal);
     [[nodiscard]] const std::shared_ptr<const FolderTree>& tree() const { return m_tree; }
     [[nodiscard]] FolderItem itemAt(const QModelIndex& index) const;
@@ -73,6 +73,7 @@ private:
     void resort();
     void forgetBelow(const FolderTree& tree, std::uint32_t top);
     void followMove(const TreeRemoval::Move& move);
+    void removeShownRows(const TreeRemoval& removal);
     void fillListing(std::uint32_t folder, Listing& listing) const;
     const Listing& listing(std::uint32_t folder) const;
     [[nodiscard]] std::uint32_t parentNode(std::uint32_t node) const;

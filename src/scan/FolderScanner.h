@@ -21,7 +21,7 @@ inline constexpr std::array<std::string_view, 4> excludedScanPaths{
 // on the calling thread; never throws. See FolderWalk.h for how the walk works.
 [[nodiscard]] std::shared_ptr<const FolderTree> scanFolder(std::string_view folder,
                                                            ScanObserver& observer);
-// The same with chosen measures; `stop`, when given, ends the walk early (nullptr result)
+// The same with chosen measures; `stop`, when given, ends the walk early with what it found
 // once another thread raises it.
 [[nodiscard]] std::shared_ptr<const FolderTree> scanFolder(std::string_view folder,
                                                            ScanObserver& observer,

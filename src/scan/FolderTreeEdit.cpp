@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderTreeEdit.h"
 
-#include <vector>
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -20,10 +22,9 @@ bool isChainFromRoot(const FolderTree& tree, std::span<const std::uint32_t> path
     return true;
 }
 
-// Marks the removed entry and everything below it; those slots are copied as blanks.
-std::vector<bool> subtreeOf(const FolderTree& tree, std::uint32_t top)
+// Marks a removed entry and everything below it; those slots are copied as blanks.
+void markSubtree(const FolderTree& tree, std::uint32_t top, std::vector<bool>& inside)
 {
-    std::vector<bool> inside(tree.nodeCount(), false);
     std::vector<std::uint32_t> pending{top};
     while (!pending.empty()) {
         const std::uint32_t index = pending.back();
@@ -33,57 +34,137 @@ std::vector<bool> subtreeOf(const FolderTree& tree, std::uint32_t top)
         for (std::uint32_t i = 0, count = tree.childCount(node); i < count; ++i)
             pending.push_back(node.firstChild + i);
     }
-    return inside;
+}
+
+// What the copy changes, by index in the old tree.
+struct EditPlan
+{
+    TreeRemoval removal;
+    std::vector<bool> blank;          // slots copied as blanks
+    std::vector<std::int64_t> shrink; // by how much a folder gets smaller
+    std::unordered_map<std::uint32_t, std::uint32_t> removedFrom; // folder -> children removed
+    std::unordered_map<std::uint32_t, std::uint32_t> sourceOf;    // new slot -> moved entry
+};
+
+// The kept paths: no entry twice, none below another removed one.
+std::vector<std::span<const std::uint32_t>>
+topmostPaths(std::span<const std::vector<std::uint32_t>> paths)
+{
+    std::vector<std::span<const std::uint32_t>> sorted(paths.begin(), paths.end());
+    std::sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a.size() < b.size(); });
+    std::vector<std::span<const std::uint32_t>> kept;
+    std::unordered_set<std::uint32_t> removed;
+    for (std::span<const std::uint32_t> path : sorted) {
+        if (std::any_of(path.begin(), path.end(), [&](auto node) { return removed.count(node); }))
+            continue;
+        removed.insert(path.back());
+        kept.push_back(path);
+    }
+    return kept;
+}
+
+// Where removed entries leave holes in a block, its last survivors move in.
+void planMoves(const FolderTree& tree, std::uint32_t folder, EditPlan& plan)
+{
+    const FolderNode& node = tree.node(folder);
+    const std::uint32_t first = node.firstChild;
+    const std::uint32_t count = tree.childCount(node);
+    const std::uint32_t kept = count - plan.removedFrom.at(folder);
+    std::vector<std::uint32_t> holes;
+    std::vector<std::uint32_t> tail;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const bool removed = plan.blank[first + i];
+        if (i < kept && removed)
+            holes.push_back(first + i);
+        else if (i >= kept && !removed)
+            tail.push_back(first + i);
+    }
+    std::reverse(tail.begin(), tail.end()); // the last entry fills the first hole
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        plan.removal.moves.push_back({tail[i], holes[i]});
+        plan.sourceOf[holes[i]] = tail[i];
+    }
+    for (std::uint32_t i = kept; i < count; ++i)
+        plan.blank[first + i] = true;
+}
+
+std::optional<EditPlan> planRemoval(const FolderTree& tree,
+                                    std::span<const std::vector<std::uint32_t>> paths)
+{
+    if (paths.empty() || tree.root().index() + 1 != tree.nodeCount())
+        return std::nullopt;
+    for (const std::vector<std::uint32_t>& path : paths)
+        if (!isChainFromRoot(tree, path))
+            return std::nullopt;
+    EditPlan plan;
+    plan.removal.source = &tree;
+    plan.blank.assign(tree.nodeCount(), false);
+    plan.shrink.assign(tree.nodeCount(), 0);
+    for (std::span<const std::uint32_t> path : topmostPaths(paths)) {
+        const TreeRemoval::Entry entry{path.back(), path[path.size() - 2],
+                                       tree.node(path.back()).size()};
+        plan.removal.entries.push_back(entry);
+        plan.removal.removedSize += entry.size;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i)
+            plan.shrink[path[i]] += entry.size;
+        ++plan.removedFrom[entry.parent];
+        markSubtree(tree, entry.removed, plan.blank);
+    }
+    for (const auto& [folder, count] : plan.removedFrom)
+        planMoves(tree, folder, plan);
+    return plan;
+}
+
+// The node for slot `index` of the copy.
+FolderNode copyFor(const FolderTree& tree, const EditPlan& plan, std::uint32_t index,
+                   FolderTreeBuilder& builder)
+{
+    const auto moved = plan.sourceOf.find(index);
+    const std::uint32_t source = moved != plan.sourceOf.end() ? moved->second : index;
+    if (moved == plan.sourceOf.end() && plan.blank[index])
+        return builder.makeNode({}, false);
+    FolderNode node = builder.copyNode(tree, tree.node(source));
+    const std::int64_t size = node.size() - plan.shrink[source];
+    if (const auto removed = plan.removedFrom.find(source); removed != plan.removedFrom.end())
+        builder.setChildren(node, node.firstChild,
+                            tree.childCount(tree.node(source)) - removed->second, size);
+    else
+        node.setSize(size);
+    return node;
 }
 
 } // namespace
 
-std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
-                                       std::span<const std::uint32_t> pathFromRoot)
+std::optional<TreeRemoval> removeEntries(const FolderTree& tree,
+                                         std::span<const std::vector<std::uint32_t>> pathsFromRoot)
 {
-    const std::uint32_t root = tree.root().index();
-    if (!isChainFromRoot(tree, pathFromRoot) || root + 1 != tree.nodeCount())
+    std::optional<EditPlan> plan = planRemoval(tree, pathsFromRoot);
+    if (!plan)
         return std::nullopt;
-    TreeRemoval result;
-    result.source = &tree;
-    result.removed = pathFromRoot.back();
-    result.parent = pathFromRoot[pathFromRoot.size() - 2];
-    result.removedSize = tree.node(result.removed).size();
-    const FolderNode& parent = tree.node(result.parent);
-    const std::uint32_t last = parent.firstChild + tree.childCount(parent) - 1;
-    if (result.removed != last)
-        result.moved = TreeRemoval::Move{last, result.removed};
-
-    const std::vector<bool> blank = subtreeOf(tree, result.removed);
-    std::vector<bool> above(tree.nodeCount(), false);
-    for (std::size_t i = 0; i + 1 < pathFromRoot.size(); ++i)
-        above[pathFromRoot[i]] = true;
-
+    const std::uint32_t root = tree.root().index();
     FolderTreeBuilder builder;
     builder.keepIdentityOf(tree);
     builder.setCountsDiskUsage(tree.countsDiskUsage()); // copied figures keep their meaning
     // Appended in batches: the builder's per-call work then costs little per node.
     std::vector<FolderNode> batch;
     batch.reserve(kBatch);
-    for (std::uint32_t index = 0; index <= root; ++index) {
-        const bool movedHere = result.moved && index == result.removed;
-        FolderNode node = movedHere ? builder.copyNode(tree, tree.node(last))
-                          : blank[index] || (result.moved && index == last)
-                              ? builder.makeNode({}, false)
-                              : builder.copyNode(tree, tree.node(index));
-        if (above[index])
-            node.setSize(node.size() - result.removedSize);
-        if (index == result.parent)
-            builder.setChildren(node, node.firstChild, tree.childCount(tree.node(index)) - 1,
-                                node.size());
-        if (index != root)
-            batch.push_back(node);
-        if (batch.size() == kBatch || index == root) {
+    for (std::uint32_t index = 0; index < root; ++index) {
+        batch.push_back(copyFor(tree, *plan, index, builder));
+        if (batch.size() == kBatch) {
             builder.appendBlock(batch.data(), batch.size());
             batch.clear();
         }
-        if (index == root)
-            result.tree = builder.finish(node);
     }
-    return result;
+    if (!batch.empty())
+        builder.appendBlock(batch.data(), batch.size());
+    plan->removal.tree = builder.finish(copyFor(tree, *plan, root, builder));
+    return std::move(plan->removal);
+}
+
+std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
+                                       std::span<const std::uint32_t> pathFromRoot)
+{
+    const std::vector<std::vector<std::uint32_t>> paths{
+        std::vector<std::uint32_t>(pathFromRoot.begin(), pathFromRoot.end())};
+    return removeEntries(tree, paths);
 }

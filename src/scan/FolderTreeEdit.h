@@ -7,32 +7,45 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
-// The outcome of taking one entry out of a finished tree.
+// The outcome of taking entries out of a finished tree, in one edit.
 //
-// Every record keeps its index and its id, except one: when the removed entry was not the
-// last of its folder's child block, the block's last entry moves into the freed slot (a
-// block stays contiguous), so `moved` maps that entry's old index to its new one. Its
-// subtree stays where it was. The removed subtree's slots stay in the arena, unreachable.
+// Every record keeps its index and its id, except the ones that move: a folder's child
+// block stays contiguous, so where removed entries leave holes in it, the block's last
+// surviving entries move into them, and `moves` maps each such entry's old index to its
+// new one. Their subtrees stay where they were. The removed subtrees' slots stay in the
+// arena, unreachable.
 struct TreeRemoval
 {
-    std::shared_ptr<const FolderTree> tree; // the edited copy
-    const FolderTree* source = nullptr;     // the tree it was made from (not owned)
-    std::uint32_t removed = 0;              // index of the removed entry in the old tree
-    std::uint32_t parent = 0;               // its folder, same index in both trees
-    std::int64_t removedSize = 0;
+    struct Entry
+    {
+        std::uint32_t removed = 0; // index of a removed entry in the old tree
+        std::uint32_t parent = 0;  // its folder in the old tree (it may move too)
+        std::int64_t size = 0;
+    };
     struct Move
     {
         std::uint32_t from = 0;
         std::uint32_t to = 0;
     };
-    std::optional<Move> moved;
+
+    std::shared_ptr<const FolderTree> tree; // the edited copy
+    const FolderTree* source = nullptr;     // the tree it was made from (not owned)
+    std::vector<Entry> entries;             // none lies below another
+    std::int64_t removedSize = 0;           // the sum of the entries' sizes
+    std::vector<Move> moves;                // no entry moves twice; no `to` is a `from`
 };
 
-// Copies `tree` without the entry at the end of `pathFromRoot` (node indices from the root
-// down to the entry) and with every folder above it smaller by the entry's size. Node
-// fields other than the name, size and child block are copied as they are. Returns nothing
-// when the path is not a chain of parent and child starting at the root, or names the root
-// itself. The old tree is not touched. Any thread; the copy costs O(entries in the tree).
+// Copies `tree` without the entries at the ends of `pathsFromRoot` (each the node indices
+// from the root down to the entry) and with every folder above them smaller by their
+// sizes. An entry below another one removed, or named twice, counts once. Node fields
+// other than the name, size and child block are copied as they are. Returns nothing when
+// a path is not a chain of parent and child starting at the root, names the root itself,
+// or no path is given. The old tree is not touched. Any thread; the copy costs
+// O(entries in the tree).
+[[nodiscard]] std::optional<TreeRemoval>
+removeEntries(const FolderTree& tree, std::span<const std::vector<std::uint32_t>> pathsFromRoot);
+// The same for one entry.
 [[nodiscard]] std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
                                                      std::span<const std::uint32_t> pathFromRoot);

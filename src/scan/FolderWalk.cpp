@@ -126,7 +126,8 @@ std::shared_ptr<const FolderTree> FolderWalk::run(std::string_view folder)
         if (m_stop && m_stop->load(std::memory_order_relaxed)) {
             if (!m_options.keepStopped)
                 return nullptr; // the destructor closes and frees what is left
-            stopHere();
+            m_builder.setStopped(true);
+            closeStoppedFolders();
             break;
         }
         Frame& frame = m_frames[m_depth];
@@ -478,20 +479,40 @@ void FolderWalk::leaveFolder()
         m_followedLinks.clear();
     }
     --m_depth;
+    addToParent(frame, parent);
+    m_shallowestOpen = std::max<std::size_t>(1, std::min(m_shallowestOpen, m_depth));
+    if (parent.fd < 0 && !parent.failed)
+        reopen(m_depth);
+}
+
+// A stopped walk keeps what it found: each folder on the descent path is sealed with the
+// entries met so far, deepest first, without reopening anything.
+void FolderWalk::closeStoppedFolders()
+{
+    for (; m_depth > 0; --m_depth) {
+        Frame& frame = m_frames[m_depth];
+        closeFrame(frame);
+        releaseTask(frame);
+        addToParent(frame, m_frames[m_depth - 1]);
+    }
+}
+
+// A folder that could not be read completely is left out (or, as du keeps it, counted with
+// its own blocks and nothing below when disk usage is measured) and named among the
+// unreadable ones; any other is sealed with what it holds and added to its folder.
+void FolderWalk::addToParent(Frame& frame, Frame& parent)
+{
     if (frame.failed) {
         m_builder.addUnreadableFolder(
             relativeOf(std::string_view(m_path).substr(0, frame.pathLength)));
         m_builder.rollback(frame.mark);
-        if (m_options.diskUsage) // kept as du keeps it: its own blocks, nothing below
+        if (m_options.diskUsage)
             keepFailed(frame, parent);
-    } else {
-        const FolderNode node = seal(frame);
-        parent.children.push_back(node);
-        parent.total = addSaturating(parent.total, node.size());
+        return;
     }
-    m_shallowestOpen = std::max<std::size_t>(1, std::min(m_shallowestOpen, m_depth));
-    if (parent.fd < 0 && !parent.failed)
-        reopen(m_depth);
+    const FolderNode node = seal(frame);
+    parent.children.push_back(node);
+    parent.total = addSaturating(parent.total, node.size());
 }
 
 // Climbing by ".." costs one call per level; it lands elsewhere when the folder was entered
@@ -509,15 +530,6 @@ int FolderWalk::openParent(int fd, const Frame& parent)
         return parentFd;
     ::close(parentFd);
     return -1;
-}
-
-// Closes every folder on the descent path with what it holds so far; the entries not
-// reached yet are left out, and the tree says it is incomplete.
-void FolderWalk::stopHere()
-{
-    m_builder.setStopped(true);
-    while (m_depth > 0)
-        leaveFolder();
 }
 
 void FolderWalk::keepFailed(const Frame& frame, Frame& parent)

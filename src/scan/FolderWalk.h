@@ -86,7 +86,6 @@ private:
     [[nodiscard]] std::string relativeOf(std::string_view path) const;
     void keepUnreadable(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
     void keepFailed(const Frame& frame, Frame& parent);
-    void stopHere();
     void releaseTask(Frame& frame);
     [[nodiscard]] bool takeReady(const DirectoryListing::Entry& entry,
                                  const ExaminedEntry& examined, Ready& ready);
@@ -101,6 +100,8 @@ private:
     void noteLinkFollowed(const Frame& parent, std::string_view name);
     [[nodiscard]] static std::string linkPlace(const Frame& parent, std::string_view name);
     void leaveFolder();
+    void closeStoppedFolders();
+    void addToParent(Frame& frame, Frame& parent);
     [[nodiscard]] FolderNode seal(Frame& frame);
     [[nodiscard]] static int openParent(int fd, const Frame& parent);
     void reopen(std::size_t depth);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScanFileInput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -19,6 +20,18 @@ std::string systemError(int error)
     return text ? text : "Unknown error";
 }
 
+// What a file that is not a regular file is, for the message.
+std::string notRegular(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "is a folder, not a scan file";
+    if (S_ISFIFO(mode))
+        return "is a pipe (FIFO), not a scan file; only regular files are read";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "is a device, not a scan file; only regular files are read";
+    return "is not a regular file; only regular files are read";
+}
+
 } // namespace
 
 ScanFileInput::~ScanFileInput()
@@ -29,7 +42,9 @@ ScanFileInput::~ScanFileInput()
 
 std::string ScanFileInput::open(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe without a writer does not hold the open; only the file's
+    // kind is looked at before the flag is dropped again.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return systemError(errno);
     struct stat status
@@ -40,10 +55,11 @@ std::string ScanFileInput::open(const std::string& path)
         ::close(fd);
         return systemError(error);
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        return "is a folder, not a scan file";
+        return notRegular(status.st_mode);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     gzFile file = gzdopen(fd, "rb");
     if (!file) {
         ::close(fd);
@@ -51,14 +67,26 @@ std::string ScanFileInput::open(const std::string& path)
     }
     gzbuffer(file, 1u << 17);
     m_file = file;
+    if (m_progress)
+        m_progress->bytesTotal.fetch_add(std::uint64_t(status.st_size));
     return {};
 }
 
 long ScanFileInput::read(char* buffer, std::size_t capacity)
 {
     auto* file = static_cast<gzFile>(m_file);
+    if (m_progress && m_progress->cancel.load(std::memory_order_relaxed)) {
+        m_problem = "reading was cancelled";
+        return -1;
+    }
     const unsigned want = unsigned(std::min<std::size_t>(capacity, INT_MAX));
     const int count = gzread(file, buffer, want);
+    if (m_progress) {
+        const auto at = std::uint64_t(std::max<z_off_t>(gzoffset(file), 0));
+        if (at > m_counted)
+            m_progress->bytesRead.fetch_add(at - m_counted, std::memory_order_relaxed);
+        m_counted = std::max(m_counted, at);
+    }
     // gzdirect is settled once the first bytes have been looked at.
     m_compressed = gzdirect(file) == 0;
     // Bytes read before a failure are handed out first; the failure stays and is reported

@@ -13,9 +13,11 @@ std::string fileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<ScanFileError> readInto(const std::string& file, ScanTreeBuilder& builder)
+std::optional<ScanFileError> readInto(const std::string& file, ScanTreeBuilder& builder,
+                                      ScanFileProgress* progress)
 {
     ScanFileInput input;
+    input.setProgress(progress);
     if (std::string problem = input.open(file); !problem.empty()) {
         ScanFileError error;
         error.file = file;
@@ -38,7 +40,8 @@ std::string severalScansName(std::size_t count)
     return std::to_string(count) + " scans";
 }
 
-ScanFileResult openScanFiles(std::span<const std::string> files, const ScanFileMeasure& measure)
+ScanFileResult openScanFiles(std::span<const std::string> files, const ScanFileMeasure& measure,
+                             ScanFileProgress* progress)
 {
     ScanFileResult result;
     if (files.empty()) {
@@ -50,7 +53,7 @@ ScanFileResult openScanFiles(std::span<const std::string> files, const ScanFileM
     for (const std::string& file : files) {
         if (files.size() > 1)
             builder.setRootPrefix(fileName(file) + ": ");
-        if ((result.error = readInto(file, builder)))
+        if ((result.error = readInto(file, builder, progress)))
             return result;
     }
     result.scan.tree = builder.finish(severalScansName(files.size()));

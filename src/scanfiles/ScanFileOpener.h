@@ -3,6 +3,7 @@
 
 #include "FolderTree.h"
 #include "ScanFileError.h"
+#include "ScanFileInput.h"
 #include "ScanFileMeasure.h"
 #include "ScanTreeBuilder.h"
 
@@ -41,6 +42,9 @@ struct ScanFileResult
 // path stay apart. All or nothing: the first unreadable file gives its error and no tree.
 // The tree's paths() say whether its paths may be this machine's: only a single file
 // whose root is an absolute path may be; several files, or a relative root, are not.
-// Synchronous; any thread; never throws except std::bad_alloc.
+// `progress`, when given, counts the bytes read and cancels. Synchronous and may block on
+// the file system (BackgroundWork in the window); any thread; never throws except
+// std::bad_alloc.
 [[nodiscard]] ScanFileResult openScanFiles(std::span<const std::string> files,
-                                           const ScanFileMeasure& measure);
+                                           const ScanFileMeasure& measure,
+                                           ScanFileProgress* progress = nullptr);

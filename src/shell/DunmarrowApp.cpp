@@ -78,6 +78,9 @@ MainWindow* DunmarrowApp::openMainWindow(const std::optional<QUrl>& initialFolde
     };
     commands.setMeasure = [this](const QString& key, bool on) { m_env.settings->setFlag(key, on); };
     auto* window = new MainWindow(content, std::move(commands));
+    if (m_env.followScanRunning)
+        m_env.followScanRunning(content,
+                                [window](bool running) { window->setScanRunning(running); });
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_mainWindows.removeAll(nullptr);
     m_mainWindows.append(window);

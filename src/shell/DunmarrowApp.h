@@ -42,6 +42,9 @@ struct ShellEnvironment
     std::function<void(QWidget* content, AppData& appData)> showMap;
     // Ends the scan running in a content made by makeContent; none when unset.
     std::function<void(QWidget* content)> stopScan = {};
+    // Calls `changed` now and whenever a scan starts or ends in `content`; none when unset.
+    std::function<void(QWidget* content, std::function<void(bool running)> changed)>
+        followScanRunning = {};
 };
 
 // The application: owns the one AppData, the settings store and the folder picker, and

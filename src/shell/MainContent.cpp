@@ -75,5 +75,13 @@ ShellEnvironment installedEnvironment()
         if (auto* view = qobject_cast<ContentView*>(content))
             view->scanControl().stopScan();
     };
+    env.followScanRunning = [](QWidget* content, std::function<void(bool)> changed) {
+        auto* view = qobject_cast<ContentView*>(content);
+        if (!view)
+            return;
+        changed(view->scanControl().isRunning());
+        QObject::connect(&view->scanControl(), &ScanController::runningChanged, view,
+                         std::move(changed));
+    };
     return env;
 }

@@ -41,6 +41,11 @@ void MainWindow::fitIdealSize(const QRect& available)
     resize(wanted.expandedTo(minimumSizeHint()));
 }
 
+void MainWindow::setScanRunning(bool running)
+{
+    m_stopScan->setEnabled(running);
+}
+
 void MainWindow::buildFileMenu()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
@@ -77,7 +82,9 @@ void MainWindow::buildEditMenu()
 void MainWindow::buildScanMenu()
 {
     QMenu* scan = menuBar()->addMenu(tr("S&can"));
-    addCommand(scan, tr("Stop Scan"), {QKeySequence(Qt::Key_Escape)}, m_commands.stopScan);
+    m_stopScan =
+        addCommand(scan, tr("Stop Scan"), {QKeySequence(Qt::Key_Escape)}, m_commands.stopScan);
+    m_stopScan->setEnabled(false);
     scan->addSeparator();
     std::vector<std::pair<QAction*, const ScanMeasureSetting*>> toggles;
     for (const ScanMeasureSetting& measure : scanMeasureSettings()) {

@@ -40,6 +40,8 @@ public:
     // Sizes the window so the content gets its ideal size, as far as `available` (the
     // screen's free area) allows.
     void fitIdealSize(const QRect& available);
+    // Stop Scan is enabled only while the content's scan runs.
+    void setScanRunning(bool running);
 
 private:
     void buildFileMenu();
@@ -51,4 +53,5 @@ private:
                         const std::function<void()>& command);
 
     ShellCommands m_commands;
+    QAction* m_stopScan = nullptr;
 };

@@ -2,16 +2,19 @@
 #include "ScanFileCommands.h"
 
 #include "AtomicFile.h"
+#include "BackgroundWork.h"
 #include "ChangeReport.h"
 #include "FileUrl.h"
 #include "NcduJsonWriter.h"
-#include "ScanFileOpener.h"
+#include "ResultInbox.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QWidget>
 #include <ctime>
 
@@ -23,16 +26,6 @@ std::vector<std::string> encodedPaths(const QStringList& files)
     for (const QString& file : files)
         paths.push_back(QFile::encodeName(file).toStdString());
     return paths;
-}
-
-// Reading can take a second for millions of entries; the cursor says so.
-ScanFileResult readFiles(const QStringList& files, const ScanFileMeasure& measure)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<std::string> paths = encodedPaths(files);
-    ScanFileResult result = openScanFiles(paths, measure);
-    QApplication::restoreOverrideCursor();
-    return result;
 }
 
 QString scanFileFilter()
@@ -80,8 +73,11 @@ ScanFileCommands::ScanFileCommands(AppData& appData, ScanController& scans, QWid
       m_dialogs(std::move(dialogs)), m_measure(measure),
       m_open(new QAction(tr("Open Scan File..."), this)),
       m_save(new QAction(tr("Save Scan As..."), this)),
-      m_compare(new QAction(tr("Compare with Scan File..."), this))
+      m_compare(new QAction(tr("Compare with Scan File..."), this)),
+      m_inbox(std::make_shared<ResultInbox>(this)), m_progressTimer(new QTimer(this))
 {
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, &ScanFileCommands::showReadProgress);
     // Ctrl+O chooses a folder to scan wherever a folder button is on screen, as in the other
     // disk-usage tools; opening a scan file takes the shifted key so the two never clash.
     m_open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -107,9 +103,22 @@ ScanFileCommands::ScanFileCommands(AppData& appData, ScanController& scans, QWid
     resultChanged();
 }
 
+ScanFileCommands::~ScanFileCommands()
+{
+    if (m_reading)
+        m_reading->cancel = true;
+    m_inbox->close();
+}
+
 bool ScanFileCommands::openFiles(const QStringList& files)
 {
-    const ScanFileResult result = readFiles(files, m_measure);
+    return readInBackground(files, m_measure, [this, files](ScanFileResult result) {
+        return useOpened(files, std::move(result));
+    });
+}
+
+bool ScanFileCommands::useOpened(const QStringList& files, ScanFileResult result)
+{
     if (result.error) {
         m_dialogs.showError(m_host, tr("Cannot Open Scan File"),
                             QString::fromUtf8(result.error->message()));
@@ -119,7 +128,7 @@ bool ScanFileCommands::openFiles(const QStringList& files)
     m_opened = scan.tree;
     m_openedRoot = scan.rootPath();
     m_resultTime = *std::max_element(scan.timestamps.begin(), scan.timestamps.end());
-    m_scans.setFolder(scan.tree, m_openedRoot);
+    m_scans.setFolder(scan.tree, m_openedRoot, ScanController::Origin::ScanFile);
     m_appData.setSelectedDirectory(fileUrlFromPath(m_openedRoot));
     m_appData.setSelectedDirectorySize(scan.tree->root().size());
     QStringList names;
@@ -127,6 +136,73 @@ bool ScanFileCommands::openFiles(const QStringList& files)
         names << QFileInfo(file).fileName();
     setTitle(tr("%1 \u2014 Dunmarrow").arg(names.join(QStringLiteral(", "))));
     return true;
+}
+
+// The thread owns the paths, the measure and the progress; it hands the result over
+// through the inbox, which is closed when these commands go.
+bool ScanFileCommands::readInBackground(const QStringList& files, const ScanFileMeasure& measure,
+                                        ReadDone done)
+{
+    if (m_reading)
+        return false;
+    auto progress = std::make_shared<ScanFileProgress>();
+    const bool started = BackgroundWork::run(
+        [this, inbox = m_inbox, paths = encodedPaths(files), measure, progress,
+         done = std::move(done)]() mutable {
+            ScanFileResult result = openScanFiles(paths, measure, progress.get());
+            inbox->post(
+                [this, progress, result = std::move(result), done = std::move(done)]() mutable {
+                    readDone(progress, std::move(result), done);
+                });
+        },
+        "dunmarrow-read");
+    if (!started) {
+        m_dialogs.showError(m_host, tr("Cannot Open Scan File"),
+                            tr("No thread could be started to read it."));
+        return false;
+    }
+    m_reading = progress;
+    m_progress = new QProgressDialog(tr("Reading the scan file…"), tr("Cancel"), 0, 0, m_host);
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(400);
+    m_progress->setValue(0);
+    connect(m_progress, &QProgressDialog::canceled, this, &ScanFileCommands::cancelReading);
+    m_progressTimer->start();
+    updateEnabled();
+    return true;
+}
+
+void ScanFileCommands::readDone(const std::shared_ptr<ScanFileProgress>& progress,
+                                ScanFileResult result, const ReadDone& done)
+{
+    if (progress != m_reading)
+        return; // cancelled: the window has moved on
+    m_reading.reset();
+    m_progressTimer->stop();
+    delete m_progress;
+    updateEnabled();
+    emit readFinished(done(std::move(result)));
+}
+
+void ScanFileCommands::cancelReading()
+{
+    if (!m_reading)
+        return;
+    m_reading->cancel = true;
+    m_reading.reset();
+    m_progressTimer->stop();
+    delete m_progress;
+    updateEnabled();
+    emit readFinished(false);
+}
+
+void ScanFileCommands::showReadProgress()
+{
+    if (!m_reading || !m_progress)
+        return;
+    // Counted in KiB, so that files beyond 2 GiB fit the dialog's int range.
+    m_progress->setMaximum(int(m_reading->bytesTotal.load() / 1024));
+    m_progress->setValue(int(m_reading->bytesRead.load() / 1024));
 }
 
 bool ScanFileCommands::saveTo(const QString& file)
@@ -152,7 +228,16 @@ bool ScanFileCommands::compareWith(const QString& file)
         return false;
     // Read with the measures the shown result was counted with, so that what did not
     // change compares equal.
-    const ScanFileResult older = readFiles({file}, measureOf(*current));
+    return readInBackground({file}, measureOf(*current), [this, file](ScanFileResult older) {
+        return useOlder(std::move(older), file);
+    });
+}
+
+bool ScanFileCommands::useOlder(ScanFileResult older, const QString& file)
+{
+    const ScanController::Result current = m_scans.folder();
+    if (!current)
+        return false; // the result went while the file was read
     if (older.error) {
         m_dialogs.showError(m_host, tr("Cannot Compare with Scan File"),
                             QString::fromUtf8(older.error->message()));
@@ -191,7 +276,7 @@ void ScanFileCommands::resultChanged()
 
 void ScanFileCommands::updateEnabled()
 {
-    const bool idle = !m_appData.scanInProgress();
+    const bool idle = !m_appData.scanInProgress() && !m_reading;
     const bool haveResult = m_scans.folder() != nullptr;
     m_open->setEnabled(idle);
     m_save->setEnabled(idle && haveResult);

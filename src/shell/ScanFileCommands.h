@@ -4,14 +4,19 @@
 #include "AppData.h"
 #include "ScanController.h"
 #include "ScanFileMeasure.h"
+#include "ScanFileOpener.h"
 #include "TreeComparison.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class QAction;
+class QProgressDialog;
+class QTimer;
+class ResultInbox;
 class QWidget;
 
 // The questions the scan-file commands ask the user; file dialogs and message boxes in
@@ -42,7 +47,11 @@ struct ScanFileDialogs
 //
 // The latest comparison is kept for the views that show changes (comparison()); it is
 // dropped, with comparisonChanged, as soon as the result changes.
-// GUI thread only; reading a file blocks the GUI thread for its duration.
+//
+// Files are read as BackgroundWork, so a pipe, a huge file or a hung mount never holds the
+// window; a progress dialog with Cancel shows after a moment, and the commands wait while
+// one read runs. A cancelled read's thread finishes on its own and its result is dropped.
+// GUI thread only.
 class ScanFileCommands : public QObject
 {
     Q_OBJECT
@@ -51,17 +60,25 @@ class ScanFileCommands : public QObject
 public:
     ScanFileCommands(AppData& appData, ScanController& scans, QWidget* host,
                      ScanFileDialogs dialogs, ScanFileMeasure measure = {});
+    // A read still running is cancelled; its thread ends on its own.
+    ~ScanFileCommands() override;
 
     [[nodiscard]] QAction* openAction() const { return m_open; }
     [[nodiscard]] QAction* saveAction() const { return m_save; }
     [[nodiscard]] QAction* compareAction() const { return m_compare; }
 
-    // Opens the files as the result; false (after showing why) when one is unreadable.
+    // Starts reading the files as the result; readFinished tells how it went (a file that
+    // cannot be read leaves everything as it was and shows why). False when nothing started
+    // (a read runs already).
     bool openFiles(const QStringList& files);
     // Writes the result to `file`; false (after showing why) when it could not.
     bool saveTo(const QString& file);
-    // Compares the result with the older file; false (after showing why) when unreadable.
+    // Starts reading the older file and then compares the result with it; readFinished
+    // tells how it went. False when nothing started.
     bool compareWith(const QString& file);
+    // Ends the running read, if any: the result stays as it was.
+    void cancelReading();
+    [[nodiscard]] bool isReading() const { return m_reading != nullptr; }
 
     [[nodiscard]] const std::shared_ptr<const TreeComparison>& comparison() const
     {
@@ -70,8 +87,17 @@ public:
 
 signals:
     void comparisonChanged();
+    // A read started by openFiles or compareWith has ended; `ok` when it was used.
+    void readFinished(bool ok);
 
 private:
+    using ReadDone = std::function<bool(ScanFileResult)>;
+    bool readInBackground(const QStringList& files, const ScanFileMeasure& measure, ReadDone done);
+    void readDone(const std::shared_ptr<ScanFileProgress>& progress, ScanFileResult result,
+                  const ReadDone& done);
+    void showReadProgress();
+    bool useOpened(const QStringList& files, ScanFileResult result);
+    bool useOlder(ScanFileResult older, const QString& file);
     void resultChanged();
     void updateEnabled();
     void setTitle(const QString& title);
@@ -90,4 +116,8 @@ private:
     std::string m_openedRoot;
     std::int64_t m_resultTime = 0;
     std::shared_ptr<const TreeComparison> m_comparison;
+    std::shared_ptr<ScanFileProgress> m_reading; // the running read's
+    std::shared_ptr<ResultInbox> m_inbox;
+    QPointer<QProgressDialog> m_progress;
+    QTimer* m_progressTimer; // child
 };

@@ -86,15 +86,19 @@ ScanController::ScanController(AppData& appData, ScanFunction scan, QObject* par
 
 ScanController::ScanController(AppData& appData, StoppableScan scan, QObject* parent)
     : QObject(parent), m_appData(appData), m_scan(std::move(scan)), m_sampler(new QTimer(this)),
+      m_stopGrace(new QTimer(this)),
       m_link(std::make_shared<ScanJobLink>(&appData, new ThreadCourier(this)))
 {
     m_sampler->setInterval(AppData::kBackgroundInterval);
     connect(m_sampler, &QTimer::timeout, this, &ScanController::publishProgress);
+    m_stopGrace->setSingleShot(true);
+    m_stopGrace->setInterval(kStopGrace);
+    connect(m_stopGrace, &QTimer::timeout, this, &ScanController::abandonStoppedJob);
 }
 
 ScanController::~ScanController()
 {
-    stopScan();
+    raiseStop();
     publishProgress(); // what the job reported while the controller lived reaches the state
     bool lowerFlag = false;
     {
@@ -114,13 +118,20 @@ void ScanController::setFolder(Result folder)
     emit folderChanged();
 }
 
-void ScanController::setFolder(Result folder, std::string path)
+void ScanController::setFolder(Result folder, std::string path, Origin origin)
 {
     m_folderPath = std::move(path);
+    m_origin = origin;
     setFolder(std::move(folder));
 }
 
 void ScanController::startScan(const QUrl& folder)
+{
+    m_beforeRescan.reset();
+    start(folder);
+}
+
+void ScanController::start(const QUrl& folder)
 {
     ScanJobLink& link = *m_link;
     quint64 generation = 0;
@@ -128,14 +139,17 @@ void ScanController::startScan(const QUrl& folder)
         std::lock_guard lock(link.mutex);
         generation = ++link.latest;
     }
-    stopScan(); // a superseded scan only costs time and memory
+    raiseStop(); // a superseded scan only costs time and memory
+    m_stopGrace->stop();
     m_stop = std::make_shared<std::atomic<bool>>(false);
     m_progress = std::make_shared<ScanProgress>();
     m_published = {};
     m_sampler->start();
     m_latestPath = pathFromFileUrl(folder);
+    setRunning(true);
     emit scanStarted();
-    const ScanOptions options = m_options ? m_options() : ScanOptions{};
+    ScanOptions options = m_options ? m_options() : ScanOptions{};
+    options.keepStopped = true; // a stopped scan's findings become the result
     if (!BackgroundWork::run(Job{m_link, m_scan, options, m_stop, m_progress, generation,
                                  pathFromFileUrl(folder), this},
                              "dunmarrow-scan")) {
@@ -149,10 +163,52 @@ bool ScanController::scanning() const
     return m_sampler->isActive();
 }
 
-void ScanController::stopScan()
+void ScanController::raiseStop()
 {
     if (m_stop)
         m_stop->store(true);
+}
+
+void ScanController::stopScan()
+{
+    if (!m_running || m_stopGrace->isActive())
+        return;
+    raiseStop();
+    m_stopGrace->start();
+}
+
+// The walk did not hand over within the grace time: it is likely blocked in the kernel.
+// Its job is superseded, so nothing it does later reaches AppData or the slot.
+void ScanController::abandonStoppedJob()
+{
+    ScanJobLink& link = *m_link;
+    {
+        std::lock_guard lock(link.mutex);
+        m_abandoned.insert(link.latest);
+        ++link.latest;
+        link.flagRaised = false;
+    }
+    m_sampler->stop();
+    publishProgress();
+    m_appData.flushBackgroundNotifications();
+    printLine("async start");
+    finish(nullptr);
+    printLine("async stop");
+    flushPrintedLines();
+    emit scanCompleted();
+}
+
+void ScanController::setStopGrace(std::chrono::milliseconds grace)
+{
+    m_stopGrace->setInterval(grace);
+}
+
+void ScanController::setRunning(bool running)
+{
+    if (running == m_running)
+        return;
+    m_running = running;
+    emit runningChanged(running);
 }
 
 // GUI thread: writes the paths the latest job has reached since the last sample into
@@ -186,13 +242,37 @@ void ScanController::rescanFolder()
     // path it would name a folder relative to the working directory.
     if (!pathFromFileUrl(m_appData.selectedDirectory()).starts_with('/'))
         return;
+    const Origin origin = m_origin;
+    std::pair<Result, std::string> before{m_folder, m_folderPath};
     setFolder(nullptr);
-    startScan(m_appData.selectedDirectory());
+    m_beforeRescan = std::move(before);
+    m_beforeRescanOrigin = origin;
+    start(m_appData.selectedDirectory());
+}
+
+// The latest request's end: its result, or after a stop what the walk found (nullptr when
+// it was abandoned) or the result a rescan replaced.
+void ScanController::finish(Result result)
+{
+    const bool stopped = m_stop && m_stop->load();
+    if (stopped && m_beforeRescan)
+        setFolder(std::move(m_beforeRescan->first), std::move(m_beforeRescan->second),
+                  m_beforeRescanOrigin);
+    else
+        setFolder(std::move(result), m_latestPath, stopped ? Origin::StoppedWalk : Origin::Walk);
+    m_beforeRescan.reset();
+    m_appData.setSelectedDirectorySize(m_folder ? m_folder->root().size() : 0);
+    m_appData.setScanInProgress(false);
+    if (stopped) // the page names the folder a new Begin scans, not where the walk was
+        m_appData.setCurrentDirectory(m_appData.selectedDirectory());
+    setRunning(false);
 }
 
 // Runs on the GUI thread, queued behind every notification the job's writes caused.
 void ScanController::complete(quint64 generation, Result result)
 {
+    if (m_abandoned.erase(generation) > 0)
+        return; // its pair of lines was printed when it was given up
     bool latest = false;
     {
         ScanJobLink& link = *m_link;
@@ -203,16 +283,14 @@ void ScanController::complete(quint64 generation, Result result)
     }
     // What the job reported comes before its completion, even if still held back.
     if (latest) {
+        m_stopGrace->stop();
         m_sampler->stop();
         publishProgress();
     }
     m_appData.flushBackgroundNotifications();
     printLine("async start");
-    if (latest) {
-        setFolder(std::move(result), m_latestPath);
-        m_appData.setSelectedDirectorySize(m_folder ? m_folder->root().size() : 0);
-        m_appData.setScanInProgress(false);
-    }
+    if (latest)
+        finish(std::move(result));
     printLine("async stop");
     flushPrintedLines(); // a reader sees each scan's lines when it ends
     if (latest)

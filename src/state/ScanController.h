@@ -7,8 +7,12 @@
 
 #include <QObject>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
 
 class QTimer;
 class ScanJobLink;
@@ -35,11 +39,15 @@ class ScanJobLink;
 // when the controller goes, so the GUI thread is never woken per entry. A superseded job's
 // progress is not sampled.
 //
-// Stopping: each job has a stop flag that the walk checks between entries. A newer request,
-// stopScan() and the controller's destruction raise the running job's flag; the walk then
-// ends at once without a result and frees what it had gathered. A stopped job's
-// completion is that of a scan without a result (for the latest request: the empty face,
-// the folder still selected).
+// Stopping: each job has a stop flag that the walk checks between entries. A newer request
+// and the controller's destruction raise the running job's flag; that job is superseded.
+// stopScan() raises it too and gives control back within kStopGrace: a walk that notices
+// in time returns what it found so far, which becomes the result, marked as stopped
+// (resultIsStopped()); a walk that does not (blocked in the kernel on a hung file system)
+// is abandoned: its job is superseded, its thread left behind, and the scan completes at
+// once without a result. Stopping a rescan brings back the result shown before it instead.
+// After a stop, currentDirectory names the selected folder again. A new scan can start at
+// once either way.
 class ScanController : public QObject
 {
     Q_OBJECT
@@ -68,15 +76,34 @@ public:
     [[nodiscard]] const std::string& folderPath() const { return m_folderPath; }
     // A result of the same folder (an edit of the one there, or none).
     void setFolder(Result folder);
-    // A result scanned at `path`.
-    void setFolder(Result folder, std::string path);
+    // Where a result comes from.
+    enum class Origin
+    {
+        Walk,
+        StoppedWalk, // only what a stopped walk found: folders it had not reached are missing
+        ScanFile,    // read from scan files: a picture of a disk, maybe of another machine
+    };
+    // A result scanned at `path` (for scan files, the root they name).
+    void setFolder(Result folder, std::string path, Origin origin = Origin::Walk);
+    [[nodiscard]] Origin origin() const { return m_origin; }
+    [[nodiscard]] bool resultIsStopped() const
+    {
+        return m_folder && m_origin == Origin::StoppedWalk;
+    }
+    // A scan of this controller is on its way (from the request to its completion).
+    [[nodiscard]] bool isRunning() const { return m_running; }
+
+    // How long stopScan() waits for the walk to hand over what it found.
+    static constexpr std::chrono::milliseconds kStopGrace{50};
+    // Another grace time (tests that must not depend on the machine's speed).
+    void setStopGrace(std::chrono::milliseconds grace);
 
     void startScan(const QUrl& folder);
     void beginScan(); // startScan(selectedDirectory)
     // Empties the slot, then startScan(selectedDirectory); does nothing when the selected
     // folder is a name rather than an absolute path (several opened scan files).
     void rescanFolder();
-    // Ends the running scan, if any, as if it had found nothing.
+    // Ends the running scan, if any (see Stopping above); within kStopGrace.
     void stopScan();
     // Whether the latest request's job is still on its way (until its completion).
     [[nodiscard]] bool scanning() const;
@@ -93,11 +120,18 @@ signals:
     // After the completion of the latest request has been applied (tests and benchmarks
     // wait for it); not emitted for a superseded job.
     void scanCompleted();
+    // isRunning() changed.
+    void runningChanged(bool running);
 
 private:
     struct Job;
 
+    void start(const QUrl& folder);
+    void raiseStop();
     void complete(quint64 generation, Result result);
+    void finish(Result result);
+    void abandonStoppedJob();
+    void setRunning(bool running);
     void publishProgress();
 
     AppData& m_appData;
@@ -107,8 +141,15 @@ private:
     std::shared_ptr<ScanProgress> m_progress;  // the latest job's
     ScanProgress::Sample m_published;          // what publishProgress last wrote
     QTimer* m_sampler;                         // child
+    QTimer* m_stopGrace;                       // child
     Result m_folder;
     std::string m_folderPath;
+    Origin m_origin = Origin::Walk; // of m_folder
+    bool m_running = false;
+    // What a rescan replaced: brought back when the rescan is stopped.
+    std::optional<std::pair<Result, std::string>> m_beforeRescan;
+    Origin m_beforeRescanOrigin = Origin::Walk;
+    std::set<quint64> m_abandoned;       // jobs a stop gave up on: their completion is silent
     std::string m_latestPath;            // the latest job's folder
     std::shared_ptr<ScanJobLink> m_link; // shared with the running jobs
 };

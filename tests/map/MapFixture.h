@@ -9,9 +9,11 @@
 
 #include <QFile>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 // A Map window on a ScanController whose slot the test fills, with every desktop service
 // recorded instead of used (the trash is real unless replaced).
@@ -26,7 +28,10 @@ struct MapFixture
     std::unique_ptr<QMimeData> clipboard;
     bool answer = true; // to the confirmation
     int questions = 0;
+    QString question; // the last one asked, with its detail
+    QString detail;
     std::vector<TreeRemoval> published;
+    std::optional<TrashOutcome> trashOutcome; // instead of the real trash, when set
     std::unique_ptr<MapWindow> window;
 
     MapFixture()
@@ -35,19 +40,43 @@ struct MapFixture
         services.openUrl = [this](const QUrl& url) { return opened.append(url), true; };
         services.showInFileManager = [this](const QUrl& url) { return shown.append(url), true; };
         services.setClipboard = [this](QMimeData* data) { clipboard.reset(data); };
-        services.confirm = [this](const QString&, const QString&) { return ++questions, answer; };
+        services.confirm = [this](const QString& asked, const QString& more) {
+            question = asked;
+            detail = more;
+            return ++questions, answer;
+        };
         services.report = [this](const QString& what, const QString& why) {
             reports.append(what + u'\n' + why);
+        };
+        services.moveToTrash = [this, real = services.moveToTrash](const QByteArray& path) {
+            return trashOutcome ? *trashOutcome : real(path);
         };
         MapSource source{appData, scans,
                          [this](const TreeRemoval& removal) { published.push_back(removal); }};
         window = std::make_unique<MapWindow>(source, std::move(services));
     }
 
-    void show(const std::shared_ptr<const FolderTree>& tree, const QString& rootPath)
+    void show(const std::shared_ptr<const FolderTree>& tree, const QString& rootPath,
+              ScanController::Origin origin = ScanController::Origin::Walk)
     {
         appData.setSelectedDirectory(QUrl::fromLocalFile(rootPath));
-        scans.setFolder(tree, QFile::encodeName(rootPath).toStdString());
+        scans.setFolder(tree, QFile::encodeName(rootPath).toStdString(), origin);
+    }
+
+    // Runs a trash or delete request and waits until it has ended (off the GUI thread).
+    template <typename Act> [[nodiscard]] bool finish(Act act)
+    {
+        QSignalSpy ended(&window->actions(), &ItemActions::finished);
+        act();
+        return !ended.isEmpty() || ended.wait(60000);
+    }
+    [[nodiscard]] bool trash()
+    {
+        return finish([this] { window->actions().moveToTrash(); });
+    }
+    [[nodiscard]] bool erase()
+    {
+        return finish([this] { window->actions().deletePermanently(); });
     }
 };
 

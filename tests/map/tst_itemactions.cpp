@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChildTestRun.h"
 #include "MapFixture.h"
 #include "MapState.h"
+#include "TreeDeletion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -72,7 +76,7 @@ private slots:
         map.show(tree, QFile::decodeName(m_root));
         MapState& state = map.window->state();
         state.select(nodeAt(*tree, {"a", "big.bin"}));
-        map.window->actions().moveToTrash();
+        QVERIFY(map.trash());
         QCOMPARE(map.reports, QStringList());
         QCOMPARE(map.questions, 1);
         QVERIFY(!QFile::exists(QFile::decodeName(m_root + "/a/big.bin")));
@@ -97,7 +101,7 @@ private slots:
         const auto tree = makeFixture();
         map.show(tree, QFile::decodeName(m_root));
         map.window->state().select(nodeAt(*tree, {"b.txt"}));
-        map.window->actions().moveToTrash();
+        QVERIFY(map.trash());
         QVERIFY(QFile::exists(QFile::decodeName(m_root + "/b.txt")));
         QCOMPARE(map.window->state().tree(), tree);
         QVERIFY(map.published.empty());
@@ -125,7 +129,7 @@ private slots:
             writeFile(m_dir.path().toUtf8() + "/data", 1); // a file where the trash would go
         }
         map.window->state().select(nodeAt(*tree, {"a", "big.bin"}));
-        map.window->actions().moveToTrash();
+        QVERIFY(map.trash());
         QCOMPARE(map.reports.size(), 1);
         QVERIFY2(
             map.reports.first().startsWith(QStringLiteral("Cannot move “big.bin” to the trash")),
@@ -141,7 +145,6 @@ private slots:
         QTest::addColumn<QByteArray>("situation");
         QTest::addColumn<QString>("why");
         QTest::newRow("vanished") << QByteArray("vanished") << "no longer there";
-        QTest::newRow("not UTF-8") << QByteArray("latin1") << "not valid UTF-8";
         QTest::newRow("longer than PATH_MAX") << QByteArray("long") << "PATH_MAX";
         QTest::newRow("now a folder") << QByteArray("kind") << "now a folder";
     }
@@ -155,10 +158,6 @@ private slots:
         std::uint32_t node = nodeAt(*tree, {"b.txt"});
         if (situation == "vanished") {
             QVERIFY(QFile::remove(QFile::decodeName(m_root + "/b.txt")));
-        } else if (situation == "latin1") {
-            writeFile(m_root + "/caf\xe9", 3);
-            tree = buildFixtureTree(folder("root", {file("caf\xe9", 3)}));
-            node = tree->root().child(0).index();
         } else if (situation == "long") {
             FixtureEntry deep = file("end", 1);
             for (int level = 0; level < 20; ++level)
@@ -173,23 +172,312 @@ private slots:
         }
         map.show(tree, QFile::decodeName(m_root));
         map.window->state().select(node);
-        map.window->actions().moveToTrash();
+        QVERIFY(map.trash());
         QCOMPARE(map.reports.size(), 1);
         QVERIFY2(map.reports.last().contains(why), qPrintable(map.reports.last()));
         QCOMPARE(map.window->state().tree(), tree);
         QCOMPARE(map.questions, 0);
-        if (situation != "latin1") { // opening needs no text name: the address keeps the bytes
-            map.window->actions().open();
-            QCOMPARE(map.reports.size(), 2);
-            map.window->actions().showInFileManager();
-            QCOMPARE(map.reports.size(), 3);
-        } else {
-            map.window->actions().open();
-            QCOMPARE(map.opened.size(), 1);
-            QVERIFY(map.opened.first().toEncoded().endsWith("/root/caf%E9"));
-        }
+        map.window->actions().open();
+        QCOMPARE(map.reports.size(), 2);
+        map.window->actions().showInFileManager();
+        QCOMPARE(map.reports.size(), 3);
         map.window->actions().copyPath(); // always possible
         QVERIFY(map.clipboard);
+    }
+    // GIO takes any name and escapes it in the info file, so it can be restored; opening
+    // needs no text name either, the address keeps the bytes.
+    void anyNameGoesToTheTrash_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("escaped");
+        QTest::newRow("not UTF-8") << QByteArray("caf\xe9") << QByteArray("caf%E9");
+        QTest::newRow("a line feed") << QByteArray("two\nlines") << QByteArray("two%0Alines");
+    }
+    void anyNameGoesToTheTrash()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, escaped);
+        MapFixture map;
+        makeFixture();
+        writeFile(m_root + "/" + name, 3);
+        const auto tree = buildFixtureTree(folder("root", {file(name.toStdString(), 3)}));
+        map.show(tree, QFile::decodeName(m_root));
+        map.window->state().select(tree->root().child(0).index());
+        map.window->actions().open();
+        QCOMPARE(map.opened.size(), 1);
+        QVERIFY(map.opened.first().toEncoded().endsWith("/root/" + escaped));
+        QVERIFY(map.trash());
+        QCOMPARE(map.reports, QStringList());
+        QCOMPARE(map.window->state().tree()->root().childCount(), 0u);
+        // Raw bytes: the info file's own name need not be UTF-8.
+        const QByteArray info = trashPath("info/") + name + ".trashinfo";
+        const int fd = ::open(info.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        char text[4096] = {};
+        QVERIFY(::read(fd, text, sizeof text - 1) > 0);
+        ::close(fd);
+        QVERIFY2(QByteArray(text).contains("/root/" + escaped + "\n"), text);
+    }
+
+    // What changed since the scan is read again off the GUI thread and shown: other figures
+    // ask again with both values, another kind refuses without asking.
+    void changedItemIsShownBeforeActing_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("trash, grown") << false << QByteArray("grown") << true;
+        QTest::newRow("delete, grown") << true << QByteArray("grown") << true;
+        QTest::newRow("trash, now a folder") << false << QByteArray("folder") << false;
+        QTest::newRow("delete, now a link") << true << QByteArray("link") << false;
+    }
+    void changedItemIsShownBeforeActing()
+    {
+        QFETCH(bool, remove);
+        QFETCH(QByteArray, change);
+        QFETCH(bool, asks);
+        MapFixture map;
+        map.answer = false;
+        const auto tree = makeFixture();
+        const QByteArray path = m_root + "/b.txt";
+        QVERIFY(::unlink(path.constData()) == 0);
+        if (change == "grown")
+            writeFile(path, 5'000'000);
+        else if (change == "folder")
+            QVERIFY(::mkdir(path.constData(), 0755) == 0);
+        else
+            QVERIFY(::symlink("a", path.constData()) == 0);
+        map.show(tree, QFile::decodeName(m_root));
+        map.window->state().select(nodeAt(*tree, {"b.txt"}));
+        QVERIFY(remove ? map.erase() : map.trash());
+        QCOMPARE(map.questions, asks ? 1 : 0);
+        if (asks) {
+            QVERIFY2(map.question.startsWith("Changed since the scan."), qPrintable(map.question));
+            QVERIFY2(map.detail.contains("“b.txt”: the scan saw size 100 B, now it is 5.00 MB "
+                                         "(5,000,000 B)."),
+                     qPrintable(map.detail));
+        } else {
+            QCOMPARE(map.reports.size(), 1);
+            QVERIFY2(map.reports.first().contains("has changed since the scan: it was a file"),
+                     qPrintable(map.reports.first()));
+        }
+        QVERIFY(QFileInfo(QFile::decodeName(path)).exists() ||
+                QFileInfo(QFile::decodeName(path)).isSymLink());
+        QCOMPARE(map.window->state().tree(), tree);
+    }
+
+    // An opened scan file's items: trash and delete need its root here and every item as
+    // the file recorded it; the actions are off with the reason as their tooltip.
+    void scanFileItemsActOnlyOnThisMachinesMatch_data()
+    {
+        QTest::addColumn<QString>("root"); // "here": the fixture's root
+        QTest::addColumn<qint64>("recorded");
+        QTest::addColumn<QString>("why"); // empty: trashed
+        QTest::newRow("root elsewhere") << "/srv/nowhere" << 100LL << "not on this machine";
+        QTest::newRow("relative root") << "." << 100LL << "no path on this machine";
+        QTest::newRow("other size recorded")
+            << "here" << 50'000'000'000LL << "not what the scan file recorded";
+        QTest::newRow("as recorded") << "here" << 100LL << "";
+    }
+    void scanFileItemsActOnlyOnThisMachinesMatch()
+    {
+        QFETCH(QString, root);
+        QFETCH(qint64, recorded);
+        QFETCH(QString, why);
+        MapFixture map;
+        makeFixture();
+        const auto tree = buildFixtureTree(folder("root", {file("b.txt", recorded)}));
+        map.show(tree, root == "here" ? QFile::decodeName(m_root) : root,
+                 ScanController::Origin::ScanFile);
+        ItemActions& actions = map.window->actions();
+        QTRY_VERIFY(!actions.changesBlocked() || !actions.changesBlocked()->startsWith("Checking"));
+        map.window->state().select(tree->root().child(0).index());
+        QAction* trash = nullptr;
+        for (QAction* action : map.window->findChildren<QAction*>())
+            if (action->text() == "Move to Trash")
+                trash = action;
+        QVERIFY(trash);
+        const bool blocked = why.contains("machine");
+        QCOMPARE(trash->isEnabled(), !blocked);
+        if (blocked)
+            QVERIFY2(trash->toolTip().contains(why), qPrintable(trash->toolTip()));
+        QVERIFY(map.trash());
+        if (why.isEmpty()) {
+            QCOMPARE(map.reports, QStringList());
+            QVERIFY(!QFile::exists(QFile::decodeName(m_root + "/b.txt")));
+        } else {
+            QCOMPARE(map.reports.size(), 1);
+            QVERIFY2(map.reports.first().contains(why), qPrintable(map.reports.first()));
+            QCOMPARE(map.questions, 0);
+            QVERIFY(QFile::exists(QFile::decodeName(m_root + "/b.txt")));
+        }
+    }
+
+    // Delete Permanently: one question naming the count and what it frees; exactly what was
+    // deleted leaves the result, in one edit; a link is deleted, never followed; what the
+    // scan did not see keeps its folder, and the report says what stayed.
+    void deletePermanentlyRemovesWhatTheScanSaw_data()
+    {
+        QTest::addColumn<QStringList>("targets");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<qint64>("rootSize");
+        QTest::addColumn<QString>("report"); // empty: none
+        QTest::newRow("a file") << QStringList{"b.txt"}
+                                << "Delete “b.txt” permanently? This frees 100 B and cannot be "
+                                   "undone."
+                                << 5010LL << "";
+        QTest::newRow("two at once") << QStringList{"a/big.bin", "b.txt"}
+                                     << "Delete 2 items permanently? This frees 5.10 KB and "
+                                        "cannot be undone."
+                                     << 10LL << "";
+        QTest::newRow("a folder with a link out") << QStringList{"a"}
+                                                  << "Delete “a” permanently? This frees 5.01 KB "
+                                                     "and cannot be undone."
+                                                  << 100LL << "";
+        QTest::newRow("a folder with a file added since")
+            << QStringList{"a", "new"}
+            << "Delete “a” permanently? This frees 5.01 KB and cannot be undone." << 100LL
+            << "holds entries the scan did not see";
+    }
+    void deletePermanentlyRemovesWhatTheScanSaw()
+    {
+        QFETCH(QStringList, targets);
+        QFETCH(QString, question);
+        QFETCH(qint64, rootSize);
+        QFETCH(QString, report);
+        MapFixture map;
+        makeFixture();
+        QVERIFY(::mkdir((m_dir.path().toUtf8() + "/outside").constData(), 0755) == 0);
+        writeFile(m_dir.path().toUtf8() + "/outside/keep", 7);
+        QVERIFY(::symlink("../../outside", (m_root + "/a/out").constData()) == 0);
+        const bool added = targets.removeAll("new") > 0;
+        if (added)
+            writeFile(m_root + "/a/new", 1);
+        const auto tree = buildFixtureTree(folder(
+            "root", {folder("a", {file("big.bin", 5000), file("small.txt", 10), link("out")}),
+                     file("b.txt", 100)}));
+        map.show(tree, QFile::decodeName(m_root));
+        std::vector<std::uint32_t> nodes;
+        for (const QString& target : targets)
+            nodes.push_back(nodeAt(*tree, target.split(u'/')));
+        QVERIFY(map.finish([&] { map.window->actions().deletePermanently(nodes); }));
+        QCOMPARE(map.questions, 1);
+        QCOMPARE(map.question, question);
+        QCOMPARE(map.window->state().tree()->root().size(), rootSize);
+        QCOMPARE(map.published.size(), std::size_t(1));
+        QVERIFY(QFile::exists(m_dir.path() + "/outside/keep"));
+        const bool folderGoes = targets.contains("a") && !added;
+        QCOMPARE(QFile::exists(QFile::decodeName(m_root + "/a")), !folderGoes);
+        if (report.isEmpty()) {
+            QCOMPARE(map.reports, QStringList());
+        } else {
+            QCOMPARE(map.reports.size(), 1);
+            QVERIFY2(map.reports.first().contains(report), qPrintable(map.reports.first()));
+            QVERIFY2(map.reports.first().contains("Not deleted: 1 recorded entries"),
+                     qPrintable(map.reports.first()));
+            QVERIFY(QFile::exists(QFile::decodeName(m_root + "/a/new")));
+            QCOMPARE(map.window->state().item(nodeAt(*map.window->state().tree(), {"a"})).size(),
+                     0);
+        }
+    }
+
+    // A part-way failure as a normal user: a folder that cannot be written keeps what is in
+    // it, the rest goes, and the report says what was deleted and what was not.
+    void deleteThatFailsPartWaySaysWhatStayed()
+    {
+        RUN_AS_UNPRIVILEGED_CHILD();
+        MapFixture map;
+        const auto tree = makeFixture();
+        QVERIFY(QFile::setPermissions(QFile::decodeName(m_root + "/a"),
+                                      QFile::ReadOwner | QFile::ExeOwner));
+        map.show(tree, QFile::decodeName(m_root));
+        map.window->state().select(tree->root().index());
+        const std::vector<std::uint32_t> nodes{nodeAt(*tree, {"a"}), nodeAt(*tree, {"b.txt"})};
+        QVERIFY(map.finish([&] { map.window->actions().deletePermanently(nodes); }));
+        QCOMPARE(map.reports.size(), 1);
+        QVERIFY2(map.reports.first().contains("Permission denied"),
+                 qPrintable(map.reports.first()));
+        QVERIFY2(map.reports.first().contains("Deleted: 1 entries (100 B)"),
+                 qPrintable(map.reports.first()));
+        QVERIFY2(map.reports.first().contains("Not deleted: 3 recorded entries"),
+                 qPrintable(map.reports.first()));
+        QVERIFY(!QFile::exists(QFile::decodeName(m_root + "/b.txt")));
+        QVERIFY(QFile::exists(QFile::decodeName(m_root + "/a/big.bin")));
+        QCOMPARE(map.window->state().tree()->root().size(), 5010);
+    }
+
+    // Where no trash can take an item, the next action is offered: deleting it.
+    void noTrashOffersDeletion()
+    {
+        MapFixture map;
+        map.trashOutcome = TrashOutcome{TrashOutcome::Result::NoTrash, "none here"};
+        const auto tree = makeFixture();
+        map.show(tree, QFile::decodeName(m_root));
+        map.window->state().select(nodeAt(*tree, {"b.txt"}));
+        QVERIFY(map.trash());
+        QCOMPARE(map.reports, QStringList());
+        QCOMPARE(map.questions, 2);
+        QVERIFY2(map.question.startsWith("No trash can take “b.txt”. Delete it permanently "
+                                         "instead? This frees 100 B"),
+                 qPrintable(map.question));
+        QVERIFY(!QFile::exists(QFile::decodeName(m_root + "/b.txt")));
+        QCOMPARE(map.window->state().tree()->root().size(), 5010);
+    }
+
+    // The deletion itself: a raised stop leaves everything; another device is never
+    // entered (a scratch volume mounted below the folder, in a private mount namespace).
+    void deletionKeepsToItsDeviceAndStops_data()
+    {
+        QTest::addColumn<bool>("stopFirst");
+        QTest::newRow("stopped before it starts") << true;
+        QTest::newRow("a volume mounted inside") << false;
+    }
+    void deletionKeepsToItsDeviceAndStops()
+    {
+        QFETCH(bool, stopFirst);
+        if (!stopFirst && !isTestChild()) {
+            if (::geteuid() != 0)
+                QSKIP("mounting a scratch volume needs root");
+            const ChildTestOutcome outcome =
+                runTestInChild({QStringLiteral("unshare"), QStringLiteral("--mount"),
+                                QStringLiteral("--propagation"), QStringLiteral("private")});
+            if (!outcome.started || outcome.output.contains("unshare failed"))
+                QSKIP("no private mount namespace here");
+            QVERIFY2(outcome.exitCode == 0, outcome.output.constData());
+            return;
+        }
+        makeFixture();
+        const QByteArray mount = m_root + "/a/vol";
+        QVERIFY(::mkdir(mount.constData(), 0755) == 0);
+        if (!stopFirst) {
+            if (::mount("scratch", mount.constData(), "tmpfs", 0, nullptr) != 0)
+                QSKIP("cannot mount a scratch volume");
+            writeFile(mount + "/inside", 4);
+        }
+        const auto tree = buildFixtureTree(
+            folder("root", {folder("a", {file("big.bin", 5000), file("small.txt", 10),
+                                         folder("vol", {file("inside", 4)})}),
+                            file("b.txt", 100)}));
+        auto stop = std::make_shared<std::atomic<bool>>(stopFirst);
+        auto done = std::make_shared<std::atomic<std::uint64_t>>(0);
+        const std::uint32_t a = nodeAt(*tree, {"a"});
+        const TreeDeletion::Outcome outcome =
+            TreeDeletion(tree, stop, done).run({{a, m_root + "/a", factsOnDisk(m_root + "/a")}});
+        QCOMPARE(outcome.stopped, stopFirst);
+        QVERIFY(QFile::exists(QFile::decodeName(m_root + "/a")));
+        QCOMPARE(done->load(), 5u); // every recorded entry, gone or left
+        if (stopFirst) {
+            QCOMPARE(outcome.entriesLeft, 5u);
+            QVERIFY(outcome.removed.empty());
+            QVERIFY(QFile::exists(QFile::decodeName(m_root + "/a/big.bin")));
+            return;
+        }
+        QVERIFY(QFile::exists(QFile::decodeName(mount + "/inside")));
+        QVERIFY(!QFile::exists(QFile::decodeName(m_root + "/a/big.bin")));
+        QCOMPARE(outcome.removed.size(), std::size_t(2)); // big.bin and small.txt
+        QVERIFY2(outcome.problems.front().contains("on another device"),
+                 qPrintable(outcome.problems.front()));
+        ::umount(mount.constData());
     }
 };
 

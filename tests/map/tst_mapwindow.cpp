@@ -54,7 +54,13 @@ private slots:
         map.show(buildFixtureTree(home()), "/home/alex");
         QVERIFY(map.window->showsResult());
         QVERIFY(map.window->statusText().contains("9 entries in the result"));
+        QVERIFY(!map.window->statusText().contains("Scan stopped"));
         QCOMPARE(map.window->list().model()->rowCount(), 4);
+        // What a stopped scan found says so.
+        map.show(buildFixtureTree(home()), "/home/alex", ScanController::Origin::StoppedWalk);
+        QVERIFY2(map.window->statusText().endsWith(
+                     "Scan stopped: folders it had not reached are missing from the result"),
+                 qPrintable(map.window->statusText()));
         map.scans.setFolder(nullptr);
         QVERIFY(!map.window->showsResult());
     }

@@ -17,11 +17,17 @@ struct FixtureEntry
     std::int64_t size = 0;
     bool isFolder = false;
     std::vector<FixtureEntry> children;
+    bool notRegular = false; // a link, device, pipe or socket
 };
 
 inline FixtureEntry file(std::string name, std::int64_t size)
 {
     return {std::move(name), size, false, {}};
+}
+
+inline FixtureEntry link(std::string name)
+{
+    return {std::move(name), 0, false, {}, true};
 }
 
 inline FixtureEntry folder(std::string name, std::vector<FixtureEntry> children)
@@ -35,6 +41,8 @@ inline FolderNode buildFixtureNode(FolderTreeBuilder& builder, const FixtureEntr
     FolderNode node = builder.makeNode(entry.name, entry.isFolder);
     if (!entry.isFolder) {
         node.setSize(entry.size);
+        if (entry.notRegular)
+            node.setFlags(node.flags() | FolderNode::kNotRegular);
         return node;
     }
     std::vector<FolderNode> children;

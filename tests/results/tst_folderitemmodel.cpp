@@ -196,22 +196,26 @@ void TestFolderItemModel::newTreeStartsCollapsed()
 
 void TestFolderItemModel::removalKeepsExpandedRowsAndShowsNewSizes_data()
 {
-    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QStringList>("paths"); // each "folder/name" below the root
     QTest::addColumn<QStringList>("rootRows");
     QTest::addColumn<QStringList>("aRows");
     QTest::newRow("first of its block: the expanded sibling moves into its slot")
-        << QStringList{"a", "a1"} << QStringList{"b", "a", "c"} << QStringList{"deep"};
+        << QStringList{"a/a1"} << QStringList{"b", "a", "c"} << QStringList{"deep"};
     QTest::newRow("between siblings")
         << QStringList{"b"} << QStringList{"a", "c"} << QStringList{"deep", "a1"};
     QTest::newRow("last of its block")
         << QStringList{"c"} << QStringList{"b", "a"} << QStringList{"deep", "a1"};
     QTest::newRow("an expanded folder")
-        << QStringList{"a", "deep"} << QStringList{"b", "c", "a"} << QStringList{"a1"};
+        << QStringList{"a/deep"} << QStringList{"b", "c", "a"} << QStringList{"a1"};
+    QTest::newRow("several in two folders at once")
+        << QStringList{"a/a1", "b"} << QStringList{"a", "c"} << QStringList{"deep"};
+    QTest::newRow("a folder and the block's last entry")
+        << QStringList{"a/deep", "c"} << QStringList{"b", "a"} << QStringList{"a1"};
 }
 
 void TestFolderItemModel::removalKeepsExpandedRowsAndShowsNewSizes()
 {
-    QFETCH(QStringList, path);
+    QFETCH(QStringList, paths);
     QFETCH(QStringList, rootRows);
     QFETCH(QStringList, aRows);
     AppData appData;
@@ -228,14 +232,18 @@ void TestFolderItemModel::removalKeepsExpandedRowsAndShowsNewSizes()
     view.expand(childNamed(model, childNamed(model, model.index(0, 0), "a"), "deep"));
     view.expand(childNamed(model, model.index(0, 0), "b"));
 
-    std::vector<std::uint32_t> chain{tree->root().index()};
-    for (const QString& name : path)
-        for (const FolderItem& child : FolderItem(tree.get(), chain.back()).children())
-            if (child.name() == name) {
-                chain.push_back(child.index());
-                break;
-            }
-    const std::optional<TreeRemoval> removal = removeEntry(*tree, chain);
+    std::vector<std::vector<std::uint32_t>> chains;
+    for (const QString& path : paths) {
+        std::vector<std::uint32_t> chain{tree->root().index()};
+        for (const QString& name : path.split(u'/'))
+            for (const FolderItem& child : FolderItem(tree.get(), chain.back()).children())
+                if (child.name() == name) {
+                    chain.push_back(child.index());
+                    break;
+                }
+        chains.push_back(chain);
+    }
+    const std::optional<TreeRemoval> removal = removeEntries(*tree, chains);
     QVERIFY(removal);
     model.applyRemoval(*removal);
     view.setTree(removal->tree); // what the result slot then hands on changes nothing

@@ -269,7 +269,9 @@ void TestFolderScanner::raisedStopFlagEndsTheWalk()
     fixture.file("f", 1);
     const std::atomic<bool> stop{true};
     RecordingObserver observer;
-    QVERIFY(!scanFolder(fixture.root(), observer, withThreads(), &stop));
+    const auto tree = scanFolder(fixture.root(), observer, withThreads(), &stop);
+    QVERIFY(tree); // what it found before the first entry: the folder itself
+    QCOMPARE(tree->root().childCount(), 0u);
     QVERIFY(observer.events.empty());
 }
 

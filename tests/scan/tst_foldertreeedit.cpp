@@ -3,6 +3,7 @@
 #include "TreeFixture.h"
 
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -58,9 +59,11 @@ private slots:
         const auto removal = removeEntry(*tree, chain);
         QVERIFY(removal);
         const FolderTree& edited = *removal->tree;
+        QCOMPARE(removal->entries.size(), std::size_t(1));
+        const std::uint32_t parent = removal->entries.front().parent;
         QCOMPARE(edited.root().size(), rootSize);
-        QCOMPARE(FolderItem(&edited, removal->parent).size(), parentSize);
-        QCOMPARE(removal->moved.has_value(), moves);
+        QCOMPARE(FolderItem(&edited, parent).size(), parentSize);
+        QCOMPARE(!removal->moves.empty(), moves);
         QCOMPARE(tree->root().size(), 42); // the old tree is untouched
 
         // Every entry that is still there keeps its name, size (unless above the removed
@@ -70,10 +73,13 @@ private slots:
                 continue;
             const FolderItem before(tree.get(), index);
             std::uint32_t now = index;
-            if (removal->moved && index == removal->moved->from)
-                now = removal->moved->to;
-            if (isBelow(*tree, chain.back(), index) ||
-                (removal->moved && index == removal->moved->to))
+            bool movedIn = false;
+            for (const TreeRemoval::Move& move : removal->moves) {
+                if (index == move.from)
+                    now = move.to;
+                movedIn = movedIn || index == move.to;
+            }
+            if (isBelow(*tree, chain.back(), index) || movedIn)
                 continue;
             const FolderItem after(&edited, now);
             QCOMPARE(after.nameBytes(), before.nameBytes());
@@ -81,8 +87,64 @@ private slots:
             if (now == index)
                 QCOMPARE(after.id(), before.id());
         }
-        for (const FolderItem& child : FolderItem(&edited, removal->parent).children())
+        for (const FolderItem& child : FolderItem(&edited, parent).children())
             QVERIFY(child.name() != path.back());
+    }
+
+    // Several entries in one edit: nested ones count once, every folder above shrinks by
+    // exactly what went, and the names left are the ones that were not named.
+    void removesSeveralAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<qint64>("rootSize");
+        QTest::addColumn<qint64>("removedSize");
+        QTest::addColumn<QStringList>("left"); // every name left, depth-first in listing order
+        QTest::newRow("two in one block")
+            << QStringList{"a/x", "a/y"} << 12LL << 30LL << QStringList{"a", "z", "w", "b", "c"};
+        QTest::newRow("the whole block")
+            << QStringList{"a/x", "a/y", "a/z"} << 7LL << 35LL << QStringList{"a", "b", "c"};
+        QTest::newRow("in different folders")
+            << QStringList{"a/z/w", "b"} << 30LL << 12LL << QStringList{"a", "x", "y", "z", "c"};
+        QTest::newRow("one inside another counts once")
+            << QStringList{"a", "a/z/w", "a"} << 7LL << 35LL << QStringList{"c", "b"};
+        QTest::newRow("a folder that moves, and its own child")
+            << QStringList{"a/x", "a/z/w"} << 27LL << 15LL << QStringList{"a", "z", "y", "b", "c"};
+    }
+
+    void removesSeveralAtOnce()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(qint64, rootSize);
+        QFETCH(qint64, removedSize);
+        QFETCH(QStringList, left);
+        const auto tree = buildFixtureTree(sample());
+        std::vector<std::vector<std::uint32_t>> chains;
+        for (const QString& path : paths)
+            chains.push_back(pathTo(*tree, path.split(u'/')));
+        const auto removal = removeEntries(*tree, chains);
+        QVERIFY(removal);
+        QCOMPARE(removal->removedSize, removedSize);
+        QCOMPARE(removal->tree->root().size(), rootSize);
+        QStringList names;
+        std::function<void(const FolderItem&)> collect = [&](const FolderItem& item) {
+            for (const FolderItem& child : item.children()) {
+                names << child.name();
+                collect(child);
+            }
+        };
+        collect(removal->tree->root());
+        QCOMPARE(names, left);
+        // Every folder's size is the sum of its children's.
+        std::function<qint64(const FolderItem&)> check = [&](const FolderItem& item) -> qint64 {
+            if (!item.isFolder())
+                return item.size();
+            qint64 sum = 0;
+            for (const FolderItem& child : item.children())
+                sum += check(child);
+            [&] { QCOMPARE(item.size(), sum); }();
+            return item.size();
+        };
+        check(removal->tree->root());
     }
 
     void rejectsWhatIsNoChain()

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -198,8 +199,21 @@ void TestParallelWalk::stopsWhenAsked()
         std::atomic<bool>& m_stop;
     };
     StoppingObserver observer(stop);
-    QVERIFY(!scanFolder(fixture.root(), observer, options, &stop));
+    const auto tree = scanFolder(fixture.root(), observer, options, &stop);
     QCOMPARE(observer.m_folders, 100);
+    // What it found stays, each folder the sum of what it holds.
+    QVERIFY(tree);
+    std::function<qint64(const FolderItem&)> sum = [&](const FolderItem& item) -> qint64 {
+        if (!item.isFolder())
+            return item.size();
+        qint64 total = 0;
+        for (const FolderItem& child : item.children())
+            total += sum(child);
+        [&] { QCOMPARE(item.size(), total); }();
+        return total;
+    };
+    sum(tree->root());
+    QVERIFY(tree->nodeCount() > 1);
 }
 
 QTEST_GUILESS_MAIN(TestParallelWalk)

@@ -75,9 +75,14 @@ int main(int argc, char** argv)
     auto* commands = new ScanFileCommands(harness.appData, view->scanControl(), view, dialogs);
     MainWindow window(view, ShellCommands{});
     window.resize(900, 700);
-    if (!commands->openFiles(
+    // Files are read off the GUI thread; each step waits for its read.
+    const auto waited = [commands](bool started) {
+        QSignalSpy read(commands, &ScanFileCommands::readFinished);
+        return started && read.wait(60000) && read.first().at(0).toBool();
+    };
+    if (!waited(commands->openFiles(
             {writeFile(files, "web1.json", server("/", 9'000'000'000, 4'000'000'000)),
-             writeFile(files, "db1.json", server("/", 3'000'000'000, 800'000'000))}))
+             writeFile(files, "db1.json", server("/", 3'000'000'000, 800'000'000))})))
         return 1;
     window.show();
     QSignalSpy answered(view->resultFace().informationPanel() ? &view->resultFace()
@@ -90,10 +95,12 @@ int main(int argc, char** argv)
     file->popup(window.mapToGlobal(QPoint(0, 0)));
     ok = save(*file, out, "scanfiles-file-menu.png") && ok;
     file->hide();
-    commands->openFiles(
-        {writeFile(files, "web1-today.json", server("/", 14'000'000'000, 1'000'000'000))});
-    commands->compareWith(
-        writeFile(files, "web1-last-week.json", server("/", 9'000'000'000, 4'000'000'000)));
+    ok = waited(commands->openFiles(
+             {writeFile(files, "web1-today.json", server("/", 14'000'000'000, 1'000'000'000))})) &&
+         ok;
+    ok = waited(commands->compareWith(
+             writeFile(files, "web1-last-week.json", server("/", 9'000'000'000, 4'000'000'000)))) &&
+         ok;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Changes"),
                     changes.section('\n', 0, 0), QMessageBox::Ok);
     box.setDetailedText(changes.section('\n', 2));

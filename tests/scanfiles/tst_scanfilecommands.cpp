@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "ContentHarness.h"
 #include "EmptyFaceView.h"
+#include "HangingMount.h"
 #include "MainWindow.h"
 #include "ScanFileCommands.h"
 #include "ScanFileFixture.h"
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +42,9 @@ private slots:
     void comparisonIsKeptUntilTheResultChanges();
     void commandsWaitWhileScanning();
     void commandLineNamesScanFiles();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void hungMountLeavesTheWindowAnswering();
 
 private:
     [[nodiscard]] ScanFileDialogs scriptedDialogs()
@@ -55,6 +60,22 @@ private:
             m_shown << summary + "\n" + details;
         };
         return dialogs;
+    }
+    // Reads run off the GUI thread: these wait for the outcome.
+    [[nodiscard]] bool finished(QSignalSpy& done)
+    {
+        return (!done.isEmpty() || done.wait(60000)) && done.takeFirst().at(0).toBool();
+    }
+    [[nodiscard]] bool open(const QStringList& files)
+    {
+        QSignalSpy done(m_commands, &ScanFileCommands::readFinished);
+        return m_commands->openFiles(files) && finished(done);
+    }
+    [[nodiscard]] bool trigger(QAction* action)
+    {
+        QSignalSpy done(m_commands, &ScanFileCommands::readFinished);
+        action->trigger();
+        return finished(done);
     }
     [[nodiscard]] QString write(const char* name, const QByteArray& json)
     {
@@ -126,7 +147,7 @@ void TestScanFileCommands::keysForAFolderAndAScanFileDoNotClash()
 void TestScanFileCommands::openedFileBecomesTheResult()
 {
     m_answerFiles = {write("server.json", exportOf("/srv/data", ",{\"name\":\"a\",\"asize\":40}"))};
-    m_commands->openAction()->trigger();
+    QVERIFY(trigger(m_commands->openAction()));
     QVERIFY(m_shown.isEmpty());
     QVERIFY(m_view->showsResult());
     QCOMPARE(outline(m_view->scanControl().folder()->root()), "data=40[a=40]");
@@ -139,9 +160,8 @@ void TestScanFileCommands::openedFileBecomesTheResult()
 
 void TestScanFileCommands::severalFilesOpenTogether()
 {
-    QVERIFY(
-        m_commands->openFiles({write("a.json", exportOf("/", ",{\"name\":\"x\",\"asize\":1}")),
-                               write("b.json", exportOf("/", ",{\"name\":\"y\",\"asize\":2}"))}));
+    QVERIFY(open({write("a.json", exportOf("/", ",{\"name\":\"x\",\"asize\":1}")),
+                  write("b.json", exportOf("/", ",{\"name\":\"y\",\"asize\":2}"))}));
     QCOMPARE(outline(m_view->scanControl().folder()->root()),
              "2 scans=3[a.json: /=1[x=1],b.json: /=2[y=2]]");
     QCOMPARE(m_harness->appData.selectedDirectorySize(), 3);
@@ -150,11 +170,11 @@ void TestScanFileCommands::severalFilesOpenTogether()
 
 void TestScanFileCommands::unreadableFileChangesNothing()
 {
-    QVERIFY(m_commands->openFiles({write("good.json", exportOf("/g", ""))}));
+    QVERIFY(open({write("good.json", exportOf("/g", ""))}));
     const ScanController::Result before = m_view->scanControl().folder();
     const QString bad =
         write("bad.json", "[1,2,{},[{\"name\":\"/b\"},{\"name\":\"x\",\"asize\":-1}]]");
-    QVERIFY(!m_commands->openFiles({bad}));
+    QVERIFY(!open({bad}));
     QCOMPARE(m_shown, QStringList{"Cannot Open Scan File: " + bad +
                                   ": line 1, column 44 (byte 43): expected a size in bytes for "
                                   "\"asize\" of 0 or more, found a negative number"});
@@ -165,10 +185,9 @@ void TestScanFileCommands::unreadableFileChangesNothing()
 
 void TestScanFileCommands::savedResultOpensAgain()
 {
-    QVERIFY(m_commands->openFiles(
-        {write("first.json", exportOf("/home/me", ",{\"name\":\"b\",\"asize\":7},"
-                                                  "[{\"name\":\"d\"},{\"name\":\"c\","
-                                                  "\"asize\":3}]"))}));
+    QVERIFY(open({write("first.json", exportOf("/home/me", ",{\"name\":\"b\",\"asize\":7},"
+                                                           "[{\"name\":\"d\"},{\"name\":\"c\","
+                                                           "\"asize\":3}]"))}));
     m_answerFile = QString::fromStdString(m_files.path("saved.json"));
     m_commands->saveAction()->trigger();
     QVERIFY(m_shown.isEmpty());
@@ -184,11 +203,10 @@ void TestScanFileCommands::savedResultOpensAgain()
 
 void TestScanFileCommands::comparisonIsKeptUntilTheResultChanges()
 {
-    QVERIFY(m_commands->openFiles(
-        {write("now.json", exportOf("/r", ",{\"name\":\"a\",\"asize\":5000}"))}));
+    QVERIFY(open({write("now.json", exportOf("/r", ",{\"name\":\"a\",\"asize\":5000}"))}));
     QSignalSpy changed(m_commands, &ScanFileCommands::comparisonChanged);
     m_answerFile = write("then.json", exportOf("/r", ",{\"name\":\"a\",\"asize\":1000}"));
-    m_commands->compareAction()->trigger();
+    QVERIFY(trigger(m_commands->compareAction()));
     QCOMPARE(changed.count(), 1);
     QVERIFY(m_commands->comparison());
     QCOMPARE(m_commands->comparison()->delta(m_view->scanControl().folder()->root()), 4000);
@@ -202,7 +220,7 @@ void TestScanFileCommands::comparisonIsKeptUntilTheResultChanges()
 
 void TestScanFileCommands::commandsWaitWhileScanning()
 {
-    QVERIFY(m_commands->openFiles({write("s.json", exportOf("/s", ""))}));
+    QVERIFY(open({write("s.json", exportOf("/s", ""))}));
     m_harness->appData.setScanInProgress(true);
     QVERIFY(!m_commands->openAction()->isEnabled());
     QVERIFY(!m_commands->saveAction()->isEnabled());
@@ -223,6 +241,60 @@ void TestScanFileCommands::commandLineNamesScanFiles()
     QVERIFY(!request.folder);
     QCOMPARE(request.problem,
              QStringLiteral("dunmarrow: opening the scan files; the folder is not scanned."));
+}
+
+// A pipe, a device or a folder is refused at once, before anything waits on it.
+void TestScanFileCommands::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("pipe") << "pipe"
+                          << "is a pipe (FIFO), not a scan file";
+    QTest::newRow("device") << "device"
+                            << "is a device, not a scan file";
+    QTest::newRow("folder") << "folder"
+                            << "is a folder, not a scan file";
+}
+
+void TestScanFileCommands::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QString path = QStringLiteral("/dev/zero");
+    if (kind == "pipe") {
+        path = QString::fromStdString(m_files.path("pipe.json"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        path = QString::fromStdString(m_files.path(""));
+    }
+    QVERIFY(!open({path}));
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown.first().contains(why), qPrintable(m_shown.first()));
+    QVERIFY(!m_view->scanControl().folder());
+    QVERIFY(m_commands->openAction()->isEnabled());
+}
+
+// Opening a file whose open() never returns: the window answers, Cancel gives it back at
+// once, and the result stays as it was.
+void TestScanFileCommands::hungMountLeavesTheWindowAnswering()
+{
+    HangingMount mount(QStringLiteral(DUNMARROW_HANGFS));
+    if (!mount.whyNot().isEmpty())
+        QSKIP(qPrintable(mount.whyNot()));
+    QVERIFY(open({write("good.json", exportOf("/g", ""))}));
+    const ScanController::Result before = m_view->scanControl().folder();
+    QSignalSpy done(m_commands, &ScanFileCommands::readFinished);
+    QVERIFY(m_commands->openFiles({mount.folder() + QStringLiteral("/hang.json")}));
+    QVERIFY(m_commands->isReading());
+    QVERIFY(!m_commands->openAction()->isEnabled());
+    QVERIFY(!done.wait(300)); // still waiting on the file system, while events are handled
+    m_commands->cancelReading();
+    QCOMPARE(done.size(), 1);
+    QVERIFY(!done.first().at(0).toBool());
+    QVERIFY(!m_commands->isReading());
+    QVERIFY(m_commands->openAction()->isEnabled());
+    QCOMPARE(m_view->scanControl().folder(), before);
+    QVERIFY(m_shown.isEmpty());
 }
 
 QTEST_MAIN(TestScanFileCommands)

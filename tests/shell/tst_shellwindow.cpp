@@ -100,6 +100,11 @@ void TestShellWindow::scanMenuStopsAndStoresMeasures()
     QCOMPARE(scan.size(), 6);
     QCOMPARE(scan[0]->text(), QStringLiteral("Stop Scan"));
     QCOMPARE(scan[0]->shortcut(), QKeySequence(Qt::Key_Escape));
+    QVERIFY(!scan[0]->isEnabled()); // offered only while a scan runs
+    window->setScanRunning(true);
+    QVERIFY(scan[0]->isEnabled());
+    window->setScanRunning(false);
+    QVERIFY(!scan[0]->isEnabled());
     const QStringList measures{"Follow Links to Folders", "Count Hard Links Once",
                                "Show Disk Usage", "Stay on This File System"};
     for (int i = 0; i < measures.size(); ++i) {

@@ -4,10 +4,15 @@
 #include "ChildTestRun.h"
 #include "FakeScans.h"
 #include "FileUrl.h"
+#include "FolderScanner.h"
+#include "HangingMount.h"
 #include "ScanController.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <thread>
 
 using namespace std::string_literals;
@@ -214,6 +219,115 @@ private slots:
         QCOMPARE(out.lines().count("async start"), how == "newer" ? 2 : 1);
         QCOMPARE(appData.selectedDirectorySize(), how == "newer" ? 5 : 0);
         QCOMPARE(control->folder() != nullptr, how == "newer");
+    }
+
+    // Stop gives control back: a walk that notices hands over what it found (kept, marked
+    // as stopped), a rescan brings back the result it replaced, and a walk stuck in the
+    // kernel is left behind after the grace time. Either way the page names the selected
+    // folder, Stop is no longer offered, and a new scan starts and finishes at once.
+    void stopGivesControlBack_data()
+    {
+        QTest::addColumn<bool>("rescan");
+        QTest::addColumn<bool>("stuck");
+        QTest::addColumn<qint64>("size");  // of the result after the stop; -1: none
+        QTest::addColumn<bool>("stopped"); // marked as a stopped walk's
+        QTest::newRow("first scan: what was found stays") << false << false << 3LL << true;
+        QTest::newRow("rescan: the result before it comes back") << true << false << 5LL << false;
+        QTest::newRow("stuck walk: left behind, nothing found") << false << true << -1LL << false;
+        QTest::newRow("stuck rescan: the result before it comes back")
+            << true << true << 5LL << false;
+    }
+    void stopGivesControlBack()
+    {
+        QFETCH(bool, rescan);
+        QFETCH(bool, stuck);
+        QFETCH(qint64, size);
+        QFETCH(bool, stopped);
+        AppData appData;
+        appData.setSelectedDirectory(url("/data"));
+        CapturedStdout out;
+        auto unstick = std::make_shared<std::atomic<bool>>(false);
+        auto walk = [unstick, stuck](std::string_view folder, ScanObserver& observer,
+                                     const ScanOptions&,
+                                     const std::atomic<bool>& stop) -> ScanController::Result {
+            if (folder == "/quick")
+                return FakeScans::treeOfSize(folder, 9);
+            observer.enteringDirectory("/data/deep/er", "er");
+            while (!(stuck ? unstick->load() : stop.load()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return FakeScans::treeOfSize(folder, 3); // what it had found
+        };
+        ScanController control(appData, ScanController::StoppableScan(walk));
+        // A walk that answers must always be waited for, however busy the machine.
+        control.setStopGrace(stuck ? ScanController::kStopGrace : std::chrono::minutes(1));
+        QSignalSpy running(&control, &ScanController::runningChanged);
+        QSignalSpy completed(&control, &ScanController::scanCompleted);
+        const ScanController::Result before = FakeScans::treeOfSize("/data", 5);
+        control.setFolder(before, "/data");
+        if (rescan)
+            control.rescanFolder();
+        else
+            control.beginScan();
+        QVERIFY(control.isRunning());
+        QTRY_COMPARE(appData.currentDirectory(), url("/data/deep/er"));
+
+        control.stopScan();
+        QVERIFY(completed.wait());
+        QVERIFY(!control.isRunning());
+        QVERIFY(!appData.scanInProgress());
+        QCOMPARE(running.count(), 2);
+        QCOMPARE(control.folder() ? control.folder()->root().size() : -1, size);
+        if (rescan)
+            QCOMPARE(control.folder(), before);
+        QCOMPARE(control.resultIsStopped(), stopped);
+        QCOMPARE(appData.currentDirectory(), url("/data"));
+        QCOMPARE(appData.selectedDirectorySize(), std::max<qint64>(size, 0));
+
+        control.startScan(url("/quick"));
+        QVERIFY(completed.wait());
+        QCOMPARE(control.folder()->root().size(), 9);
+        QVERIFY(!control.resultIsStopped());
+        unstick->store(true); // the stuck walk ends late: its result is dropped
+        QTRY_COMPARE(BackgroundWork::running(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(control.folder()->root().size(), 9);
+        QCOMPARE(out.lines().count("async stop"), 2);
+    }
+
+    // A folder whose listing never returns (a FUSE file system that hangs): Stop gives
+    // control back, the stuck walk is left behind, and another folder scans at once.
+    void stopOnAHungFileSystem()
+    {
+        HangingMount mount(QStringLiteral(DUNMARROW_HANGFS));
+        if (!mount.whyNot().isEmpty())
+            QSKIP(qPrintable(mount.whyNot()));
+        QTemporaryDir other;
+        QVERIFY(QDir().mkpath(other.path() + "/x"));
+        AppData appData;
+        appData.setSelectedDirectory(QUrl::fromLocalFile(mount.folder()));
+        CapturedStdout out;
+        ScanController control(appData,
+                               ScanController::StoppableScan(
+                                   [](std::string_view folder, ScanObserver& observer,
+                                      const ScanOptions& options, const std::atomic<bool>& stop) {
+                                       return scanFolder(folder, observer, options, &stop);
+                                   }));
+        QSignalSpy completed(&control, &ScanController::scanCompleted);
+        control.beginScan();
+        QTRY_COMPARE(appData.currentDirectory(), QUrl::fromLocalFile(mount.folder() + "/stuck"));
+        QElapsedTimer timer;
+        timer.start();
+        control.stopScan();
+        QVERIFY(completed.wait());
+        std::fprintf(stderr, "Stop gave control back after %lld ms\n", timer.elapsed());
+        QVERIFY(!appData.scanInProgress());
+        QVERIFY(!control.isRunning());
+        QCOMPARE(appData.currentDirectory(), QUrl::fromLocalFile(mount.folder()));
+
+        control.startScan(QUrl::fromLocalFile(other.path()));
+        QVERIFY(completed.wait());
+        QVERIFY(control.folder());
+        QCOMPARE(control.folder()->root().childCount(), 1u);
     }
 
     // The measures are read when a scan starts.

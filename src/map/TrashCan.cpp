@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TrashCan.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The top folder of the volume that holds `path`: the last folder up the way on its device.
+QByteArray volumeTop(const QByteArray& path, dev_t device)
+{
+    QByteArray top = path;
+    while (top.size() > 1) {
+        const qsizetype slash = top.lastIndexOf('/');
+        const QByteArray parent = slash <= 0 ? QByteArray("/") : top.left(slash);
+        struct stat status
+        {
+        };
+        if (::stat(parent.constData(), &status) != 0 || status.st_dev != device)
+            break;
+        top = parent;
+    }
+    return top;
+}
+
+// A volume's shared ".Trash" serves when it is a sticky folder and not a link.
+bool sharedTrashServes(const QByteArray& top)
+{
+    struct stat status
+    {
+    };
+    const QByteArray shared = top + (top.endsWith('/') ? "" : "/") + ".Trash";
+    return ::lstat(shared.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           (status.st_mode & S_ISVTX);
+}
+
+} // namespace
+
+TrashPlace trashPlaceFor(const QByteArray& path)
+{
+    TrashPlace place;
+    struct stat item
+    {
+    };
+    struct stat home
+    {
+    };
+    const QByteArray homeTrash = QByteArray(g_get_user_data_dir()) + "/Trash";
+    if (::lstat(path.constData(), &item) != 0 || ::stat(g_get_home_dir(), &home) != 0 ||
+        item.st_dev == home.st_dev) {
+        place.folder = QFile::decodeName(homeTrash);
+        return place;
+    }
+    const QByteArray top = volumeTop(path, item.st_dev);
+    const QByteArray base = top + (top.endsWith('/') ? "" : "/");
+    const QByteArray uid = QByteArray::number(::getuid());
+    place.otherVolume = true;
+    place.volume = QFile::decodeName(top);
+    place.folder =
+        QFile::decodeName(sharedTrashServes(top) ? base + ".Trash/" + uid : base + ".Trash-" + uid);
+    return place;
+}
+
+TrashOutcome moveToTrash(const QByteArray& path)
+{
+    TrashOutcome outcome;
+    GFile* file = g_file_new_for_path(path.constData());
+    GError* error = nullptr;
+    if (g_file_trash(file, nullptr, &error)) {
+        outcome.result = TrashOutcome::Result::Done;
+    } else {
+        const bool noTrash = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED);
+        outcome.result = noTrash ? TrashOutcome::Result::NoTrash : TrashOutcome::Result::Failed;
+        outcome.why = noTrash
+                          ? QCoreApplication::translate(
+                                "TrashCan", "No trash can take it on its volume: the volume has no "
+                                            "trash this user may use, and none can be made there.")
+                          : QString::fromUtf8(error->message);
+        g_error_free(error);
+    }
+    g_object_unref(file);
+    return outcome;
+}
