@@ -269,8 +269,11 @@ void TestFolderScanner::raisedStopFlagEndsTheWalk()
     fixture.file("f", 1);
     const std::atomic<bool> stop{true};
     RecordingObserver observer;
-    const auto tree = scanFolder(fixture.root(), observer, withThreads(), &stop);
+    ScanOptions options = withThreads();
+    options.keepStopped = true;
+    const auto tree = scanFolder(fixture.root(), observer, options, &stop);
     QVERIFY(tree); // what it found before the first entry: the folder itself
+    QVERIFY(tree->stopped());
     QCOMPARE(tree->root().childCount(), 0u);
     QVERIFY(observer.events.empty());
 }
