@@ -117,6 +117,8 @@ void NcduJsonWriter::writeEntry(const FolderTree& tree, const FolderNode& node,
     }
     if (node.flags() & FolderNode::kNotRegular)
         putFlag("notreg", true);
+    if (const std::uint16_t day = tree.modifiedDay(node); day != ModifiedDay::kUnknown)
+        putField("mtime", ModifiedDay::toSeconds(day));
     put('}');
 }
 

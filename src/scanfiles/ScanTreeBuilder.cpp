@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScanTreeBuilder.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -27,6 +28,13 @@ bool ScanTreeBuilder::header(const ScanFileHeader& header)
     return true;
 }
 
+std::uint16_t ScanTreeBuilder::dayOf(const ScanFileEntry& entry)
+{
+    if (entry.mtime == 0)
+        return ModifiedDay::kUnknown;
+    return ModifiedDay::fromSeconds(std::int64_t(std::min<std::uint64_t>(entry.mtime, INT64_MAX)));
+}
+
 bool ScanTreeBuilder::beginFolder(const ScanFileEntry& folder)
 {
     if (!countNode())
@@ -36,7 +44,8 @@ bool ScanTreeBuilder::beginFolder(const ScanFileEntry& folder)
     if (++m_depth == m_frames.size())
         m_frames.emplace_back();
     Frame& frame = m_frames[m_depth];
-    frame.node = m_builder.makeNode(isRoot ? rootName(folder.name) : folder.name, true);
+    frame.node =
+        m_builder.makeNode(isRoot ? rootName(folder.name) : folder.name, true, dayOf(folder));
     frame.children.clear();
     frame.device = device;
     frame.total = !m_measure.countFolderEntries ? 0
@@ -54,7 +63,7 @@ bool ScanTreeBuilder::entry(const ScanFileEntry& file)
     if (!countNode())
         return false;
     Frame& frame = m_frames[m_depth];
-    FolderNode node = m_builder.makeNode(file.name, false);
+    FolderNode node = m_builder.makeNode(file.name, false, dayOf(file));
     node.setSize(measure(file, file.hasDev ? file.dev : frame.device));
     frame.total = saturatingAdd(frame.total, node.size());
     frame.children.push_back(node);

@@ -64,6 +64,8 @@ private:
     };
 
     [[nodiscard]] std::int64_t measure(const ScanFileEntry& entry, std::uint64_t device);
+    // The entry's "mtime" as a modification day; not known where it is missing or 0.
+    [[nodiscard]] static std::uint16_t dayOf(const ScanFileEntry& entry);
     [[nodiscard]] bool countNode();
     [[nodiscard]] std::string rootName(std::string_view path) const;
 
