@@ -2,6 +2,35 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>AgePanel</name>
+    <message>
+        <location filename="../src/map/AgePanel.cpp" line="59"/>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/map/AgePanel.cpp" line="74"/>
+        <source>Older than %n month(s)</source>
+        <translation>
+            <numerusform>Älter als %n Monat</numerusform>
+            <numerusform>Älter als %n Monate</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/map/AgePanel.cpp" line="75"/>
+        <source>Older than %n year(s)</source>
+        <translation>
+            <numerusform>Älter als %n Jahr</numerusform>
+            <numerusform>Älter als %n Jahre</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../src/map/AgePanel.cpp" line="78"/>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+</context>
+<context>
     <name>CapacityGaugeView</name>
     <message>
         <location filename="../src/gauges/CapacityGaugeView.cpp" line="33"/>
@@ -107,52 +136,139 @@
     </message>
 </context>
 <context>
+    <name>EntryList</name>
+    <message>
+        <location filename="../src/map/EntryList.cpp" line="42"/>
+        <source>Copy as CSV</source>
+        <translation>Als CSV kopieren</translation>
+    </message>
+    <message>
+        <location filename="../src/map/EntryList.cpp" line="43"/>
+        <source>Save as CSV…</source>
+        <translation>Als CSV speichern …</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/map/EntryList.cpp" line="87"/>
+        <source>%n entries, %1</source>
+        <translation>
+            <numerusform>%n Eintrag, %1</numerusform>
+            <numerusform>%n Einträge, %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>EntryListModel</name>
+    <message>
+        <location filename="../src/map/EntryListModel.cpp" line="106"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../src/map/EntryListModel.cpp" line="108"/>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <location filename="../src/map/EntryListModel.cpp" line="110"/>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/map/EntryListModel.cpp" line="112"/>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+</context>
+<context>
     <name>FileKind</name>
     <message>
-        <location filename="../src/map/FileKinds.cpp" line="73"/>
+        <location filename="../src/map/FileKinds.cpp" line="72"/>
         <source>Images</source>
         <translation>Bilder</translation>
     </message>
     <message>
-        <location filename="../src/map/FileKinds.cpp" line="74"/>
+        <location filename="../src/map/FileKinds.cpp" line="73"/>
         <source>Video</source>
         <translation>Video</translation>
     </message>
     <message>
-        <location filename="../src/map/FileKinds.cpp" line="75"/>
+        <location filename="../src/map/FileKinds.cpp" line="74"/>
         <source>Audio</source>
         <translation>Audio</translation>
     </message>
     <message>
-        <location filename="../src/map/FileKinds.cpp" line="76"/>
+        <location filename="../src/map/FileKinds.cpp" line="75"/>
         <source>Documents</source>
         <translation>Dokumente</translation>
     </message>
     <message>
-        <location filename="../src/map/FileKinds.cpp" line="77"/>
+        <location filename="../src/map/FileKinds.cpp" line="76"/>
         <source>Archives</source>
         <translation>Archive</translation>
     </message>
     <message>
-        <location filename="../src/map/FileKinds.cpp" line="78"/>
+        <location filename="../src/map/FileKinds.cpp" line="77"/>
         <source>Code</source>
         <translation>Quelltext</translation>
     </message>
     <message>
-        <location filename="../src/map/FileKinds.cpp" line="79"/>
+        <location filename="../src/map/FileKinds.cpp" line="78"/>
         <source>Executables and libraries</source>
         <translation>Programme und Bibliotheken</translation>
     </message>
     <message>
-        <location filename="../src/map/FileKinds.cpp" line="80"/>
+        <location filename="../src/map/FileKinds.cpp" line="79"/>
         <source>Other</source>
         <translation>Sonstige</translation>
     </message>
 </context>
 <context>
+    <name>FileTypesPanel</name>
+    <message>
+        <location filename="../src/map/FileTypesPanel.cpp" line="36"/>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileTypesPanel.cpp" line="64"/>
+        <source>By kind</source>
+        <translation>Nach Art</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileTypesPanel.cpp" line="64"/>
+        <source>By extension</source>
+        <translation>Nach Endung</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileTypesPanel.cpp" line="72"/>
+        <source>Copy as CSV</source>
+        <translation>Als CSV kopieren</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileTypesPanel.cpp" line="143"/>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileTypesPanel.cpp" line="143"/>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileTypesPanel.cpp" line="143"/>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <location filename="../src/map/FileTypesPanel.cpp" line="143"/>
+        <source>Share</source>
+        <translation>Anteil</translation>
+    </message>
+</context>
+<context>
     <name>FolderItemModel</name>
     <message>
-        <location filename="../src/results/FolderItemModel.cpp" line="157" />
+        <location filename="../src/results/FolderItemModel.cpp" line="157"/>
         <source>Another name of a file counted where it was met first; removing this name frees no space.</source>
         <translation>Ein weiterer Name einer Datei, die dort gezählt wird, wo sie zuerst gefunden wurde; das Entfernen dieses Namens gibt keinen Platz frei.</translation>
     </message>
@@ -160,7 +276,7 @@
 <context>
     <name>FolderRowDelegate</name>
     <message>
-        <location filename="../src/results/FolderRowDelegate.cpp" line="31" />
+        <location filename="../src/results/FolderRowDelegate.cpp" line="30"/>
         <source>(hard link)</source>
         <translation>(harter Link)</translation>
     </message>
@@ -567,6 +683,14 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
     </message>
 </context>
 <context>
+    <name>LargestFilesPanel</name>
+    <message>
+        <location filename="../src/map/LargestFilesPanel.cpp" line="20"/>
+        <source>Largest files below the folder shown:</source>
+        <translation>Größte Dateien unter dem gezeigten Ordner:</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <location filename="../src/shell/MainWindow.cpp" line="46"/>
@@ -662,27 +786,32 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>MapColumns</name>
     <message>
-        <location filename="../src/map/MapColumns.cpp" line="35"/>
+        <location filename="../src/map/MapColumns.cpp" line="37"/>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/map/MapColumns.cpp" line="38"/>
+        <location filename="../src/map/MapColumns.cpp" line="40"/>
         <source>Size</source>
         <translation>Größe</translation>
     </message>
     <message>
-        <location filename="../src/map/MapColumns.cpp" line="43"/>
+        <location filename="../src/map/MapColumns.cpp" line="45"/>
         <source>Share</source>
         <translation>Anteil</translation>
     </message>
     <message>
-        <location filename="../src/map/MapColumns.cpp" line="44"/>
-        <source>Entries</source>
-        <translation>Einträge</translation>
+        <location filename="../src/map/MapColumns.cpp" line="46"/>
+        <source>Items</source>
+        <translation>Objekte</translation>
     </message>
     <message>
-        <location filename="../src/map/MapColumns.cpp" line="71"/>
+        <location filename="../src/map/MapColumns.cpp" line="53"/>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapColumns.cpp" line="91"/>
         <source>Change</source>
         <translation>Änderung</translation>
     </message>
@@ -690,63 +819,141 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>MapWindow</name>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="43"/>
-        <location filename="../src/map/MapWindow.cpp" line="142"/>
+        <location filename="../src/map/MapWindow.cpp" line="344"/>
+        <location filename="../src/map/MapWindow.cpp" line="451"/>
         <source>Map</source>
         <translation>Karte</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="44"/>
-        <location filename="../src/map/MapWindow.cpp" line="186"/>
+        <location filename="../src/map/MapWindow.cpp" line="87"/>
+        <location filename="../src/map/MapWindow.cpp" line="401"/>
         <source>No scan result yet</source>
         <translation>Noch kein Scan-Ergebnis</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="110"/>
+        <location filename="../src/map/MapWindow.cpp" line="131"/>
+        <source>Tree</source>
+        <translation>Baum</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="170"/>
+        <source>Largest Files</source>
+        <translation>Größte Dateien</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="171"/>
+        <source>File Types</source>
+        <translation>Dateitypen</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="172"/>
+        <source>Age</source>
+        <translation>Alter</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="173"/>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="194"/>
+        <location filename="../src/map/MapWindow.cpp" line="209"/>
+        <location filename="../src/map/MapWindow.cpp" line="216"/>
+        <source>Save as CSV</source>
+        <translation>Als CSV speichern</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="195"/>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="210"/>
+        <source>Could not save the list.</source>
+        <translation>Die Liste konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="216"/>
+        <source>Could not start saving.</source>
+        <translation>Das Speichern konnte nicht begonnen werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="221"/>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="118"/>
+        <location filename="../src/map/MapWindow.cpp" line="230"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="119"/>
+        <location filename="../src/map/MapWindow.cpp" line="231"/>
         <source>Show in File Manager</source>
         <translation>In der Dateiverwaltung anzeigen</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="120"/>
+        <location filename="../src/map/MapWindow.cpp" line="232"/>
         <source>Copy Path</source>
         <translation>Pfad kopieren</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="121"/>
-        <location filename="../src/map/MapWindow.cpp" line="132"/>
-        <location filename="../src/map/MapWindow.cpp" line="135"/>
+        <location filename="../src/map/MapWindow.cpp" line="233"/>
+        <location filename="../src/map/MapWindow.cpp" line="334"/>
+        <location filename="../src/map/MapWindow.cpp" line="337"/>
         <source>Move to Trash</source>
         <translation>In den Papierkorb verschieben</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="123"/>
+        <location filename="../src/map/MapWindow.cpp" line="235"/>
+        <location filename="../src/map/MapWindow.cpp" line="322"/>
+        <source>Refresh This Folder</source>
+        <translation>Diesen Ordner aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="239"/>
+        <source>Stop Refreshing</source>
+        <translation>Aktualisieren abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="242"/>
         <source>Up One Level</source>
         <translation>Eine Ebene nach oben</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="188"/>
+        <location filename="../src/map/MapWindow.cpp" line="323"/>
+        <source>“%1” could not be scanned again.</source>
+        <translation>„%1“ konnte nicht erneut gescannt werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="403"/>
+        <source>Scanning “%1” again… (Esc stops)</source>
+        <translation>„%1“ wird erneut gescannt … (Esc bricht ab)</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="405"/>
         <source>%1 entries in the result</source>
         <translation>%1 Einträge im Ergebnis</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="198"/>
+        <location filename="../src/map/MapWindow.cpp" line="413"/>
+        <source>%1 items selected, %2</source>
+        <translation>%1 Objekte ausgewählt, %2</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="421"/>
         <source>, %1 of its folder</source>
         <translation>, %1 des übergeordneten Ordners</translation>
     </message>
     <message>
-        <location filename="../src/map/MapWindow.cpp" line="201"/>
+        <location filename="../src/map/MapWindow.cpp" line="424"/>
         <source>, %1 of all</source>
         <translation>, %1 der Gesamtgröße</translation>
+    </message>
+    <message>
+        <location filename="../src/map/MapWindow.cpp" line="450"/>
+        <source>%1 — Map</source>
+        <translation>%1 — Karte</translation>
     </message>
 </context>
 <context>
@@ -815,9 +1022,17 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>ScanTitle</name>
     <message>
-        <location filename="../src/shell/ScanTitle.cpp" line="16" />
+        <location filename="../src/shell/ScanTitle.cpp" line="16"/>
         <source>Dunmarrow — %1 items, %2</source>
         <translation>Dunmarrow — %1 Objekte, %2</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPanel</name>
+    <message>
+        <location filename="../src/map/SearchPanel.cpp" line="14"/>
+        <source>Name contains… (or a pattern with * and ?), then Enter</source>
+        <translation>Name enthält … (oder ein Muster mit * und ?), dann Eingabe</translation>
     </message>
 </context>
 <context>
@@ -892,17 +1107,17 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>TreemapView</name>
     <message>
-        <location filename="../src/map/TreemapView.cpp" line="236"/>
+        <location filename="../src/map/TreemapView.cpp" line="287"/>
         <source> · %1 of its folder</source>
         <translation> · %1 des übergeordneten Ordners</translation>
     </message>
     <message>
-        <location filename="../src/map/TreemapView.cpp" line="238"/>
+        <location filename="../src/map/TreemapView.cpp" line="289"/>
         <source> · %1 of all</source>
         <translation> · %1 der Gesamtgröße</translation>
     </message>
     <message>
-        <location filename="../src/map/TreemapView.cpp" line="240"/>
+        <location filename="../src/map/TreemapView.cpp" line="291"/>
         <source>(entries too small to show one by one)</source>
         <translation>(Einträge, zu klein für die Einzelanzeige)</translation>
     </message>
@@ -1050,7 +1265,7 @@ Ein Klick auf ein Widget legt es an der ersten freien Stelle auf den Schreibtisc
 <context>
     <name>main</name>
     <message>
-        <location filename="../src/shell/main.cpp" line="39"/>
+        <location filename="../src/shell/main.cpp" line="40"/>
         <source>Folder Not Found</source>
         <translation>Ordner nicht gefunden</translation>
     </message>

@@ -27,9 +27,10 @@ struct MapFixture
     bool answer = true; // to the confirmation
     int questions = 0;
     std::vector<TreeRemoval> published;
+    std::vector<TreeSplice> splices; // what Refresh This Folder handed on
     std::unique_ptr<MapWindow> window;
 
-    MapFixture()
+    explicit MapFixture(SettingsStore* settings = nullptr)
     {
         ItemActionServices services = desktopServices();
         services.openUrl = [this](const QUrl& url) { return opened.append(url), true; };
@@ -39,8 +40,15 @@ struct MapFixture
         services.report = [this](const QString& what, const QString& why) {
             reports.append(what + u'\n' + why);
         };
-        MapSource source{appData, scans,
-                         [this](const TreeRemoval& removal) { published.push_back(removal); }};
+        MapSource source{appData,
+                         scans,
+                         [this](const TreeRemoval& removal) { published.push_back(removal); },
+                         settings,
+                         [](std::string_view folder, ScanObserver& observer,
+                            const ScanOptions& options, const std::atomic<bool>& stop) {
+                             return scanFolder(folder, observer, options, &stop);
+                         },
+                         [this](const TreeSplice& splice) { splices.push_back(splice); }};
         window = std::make_unique<MapWindow>(source, std::move(services));
     }
 
