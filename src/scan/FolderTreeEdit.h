@@ -46,9 +46,11 @@ struct TreeSplice
 {
     std::shared_ptr<const FolderTree> tree; // the edited copy
     const FolderTree* source = nullptr;     // the tree it was made from (not owned)
-    std::uint32_t folder = 0;               // the refreshed folder, same index in both
+    std::uint32_t folder = 0;               // the refreshed folder in the old tree
     std::uint32_t oldRoot = 0;
     std::uint32_t newRoot = 0;
+    // The refreshed folder in the new tree: the same index, unless it is the root.
+    [[nodiscard]] std::uint32_t folderAfter() const { return folder == oldRoot ? newRoot : folder; }
     std::int64_t sizeChange = 0; // of the folder and of every folder above it
 };
 

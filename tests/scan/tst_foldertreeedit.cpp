@@ -95,7 +95,7 @@ private slots:
                      FolderItem(before.get(), five).id());
         }
         QCOMPARE(splice->tree->root().index(), splice->newRoot);
-        QCOMPARE(FolderItem(splice->tree.get(), splice->folder).name(),
+        QCOMPARE(FolderItem(splice->tree.get(), splice->folderAfter()).name(),
                  FolderItem(before.get(), splice->folder).name());
     }
 
