@@ -85,8 +85,8 @@ AgePanel::AgePanel(MapState& state, QWidget* parent)
     layout->addWidget(m_chart);
     layout->addLayout(controls);
     layout->addWidget(m_list, 1);
-    for (auto signal : {&MapState::resultChanged, &MapState::treeEdited, &MapState::focusChanged})
-        connect(&m_state, signal, this, &AgePanel::invalidate);
+    // Follows every new result and edit too (focusChanged comes after each).
+    connect(&m_state, &MapState::focusChanged, this, &AgePanel::invalidate);
     connect(m_olderThan, &QComboBox::currentIndexChanged, this, &AgePanel::filter);
     connect(selectAll, &QPushButton::clicked, m_list, &EntryList::selectAll);
 }

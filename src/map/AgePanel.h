@@ -21,7 +21,7 @@ class AgePanel : public QWidget
     Q_DISABLE_COPY_MOVE(AgePanel)
 
 public:
-    static constexpr std::size_t kLimit = 100'000;
+    static constexpr std::size_t kLimit = 10'000;
 
     AgePanel(MapState& state, QWidget* parent = nullptr);
 

@@ -70,23 +70,26 @@ FileTypesPanel::FileTypesPanel(MapState& state, QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSortingEnabled(true);
     auto* copy = new QPushButton(tr("Copy as CSV"), this);
+    auto* save = new QPushButton(tr("Save as CSV…"), this);
     auto* controls = new QHBoxLayout;
     controls->addWidget(m_grouping);
     controls->addStretch(1);
     controls->addWidget(copy);
+    controls->addWidget(save);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_table);
     split->addWidget(m_list);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(split, 1);
-    for (auto signal : {&MapState::resultChanged, &MapState::treeEdited, &MapState::focusChanged})
-        connect(&m_state, signal, this, &FileTypesPanel::invalidate);
+    // Follows every new result and edit too (focusChanged comes after each).
+    connect(&m_state, &MapState::focusChanged, this, &FileTypesPanel::invalidate);
     connect(m_grouping, &QComboBox::currentIndexChanged, this, &FileTypesPanel::fillTable);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &FileTypesPanel::choose);
     connect(copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(csv()); });
+    connect(save, &QPushButton::clicked, this, [this] { emit saveWanted(csv()); });
 }
 
 void FileTypesPanel::setByExtension(bool byExtension)
@@ -124,6 +127,15 @@ void FileTypesPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     refresh();
+    if (m_chosen)
+        emit highlightChanged();
+}
+
+void FileTypesPanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_chosen)
+        emit highlightChanged();
 }
 
 void FileTypesPanel::refresh()

@@ -16,16 +16,16 @@ class QTreeView;
 
 // File Types: totals of the files below the focused folder by kind or by extension (files,
 // size, share), sortable. Choosing a type lists its largest files (at most kLimit) and
-// tells the window to highlight its tiles (highlightChanged). Found again whenever the
-// focus or the result changes, while the panel is shown, else when it next is.
-// GUI thread only; the state outlives it.
+// tells the window to highlight its tiles (highlightChanged) while the panel is shown.
+// Found again whenever the focus or the result changes, while the panel is shown, else
+// when it next is. GUI thread only; the state outlives it.
 class FileTypesPanel : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileTypesPanel)
 
 public:
-    static constexpr std::size_t kLimit = 100'000;
+    static constexpr std::size_t kLimit = 10'000;
 
     // A file type: a kind, or an extension (then `extension` is not null).
     struct Type
@@ -40,8 +40,12 @@ public:
     [[nodiscard]] QTreeView& table() const { return *m_table; }
     [[nodiscard]] const TypeTotals& totals() const { return m_totals; }
     void setByExtension(bool byExtension);
-    // The type chosen in the table, if any.
-    [[nodiscard]] std::optional<Type> chosenType() const { return m_chosen; }
+    // The type chosen in the table, while the panel is shown; the map picks it out only
+    // then, so leaving the panel gives the usual colours back.
+    [[nodiscard]] std::optional<Type> chosenType() const
+    {
+        return isVisible() ? m_chosen : std::nullopt;
+    }
     // Whether a file's name is of `type`.
     [[nodiscard]] static bool isOfType(const Type& type, std::string_view name,
                                        KindClassifier& kinds);
@@ -49,10 +53,12 @@ public:
     void refresh();
 
 signals:
-    void highlightChanged(); // chosenType() changed
+    void highlightChanged();             // chosenType() changed
+    void saveWanted(const QString& csv); // the user asked to save the totals as CSV
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void invalidate();

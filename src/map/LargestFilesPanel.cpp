@@ -24,8 +24,8 @@ LargestFilesPanel::LargestFilesPanel(MapState& state, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(m_list, 1);
-    for (auto signal : {&MapState::resultChanged, &MapState::treeEdited, &MapState::focusChanged})
-        connect(&m_state, signal, this, &LargestFilesPanel::invalidate);
+    // Follows every new result and edit too (focusChanged comes after each).
+    connect(&m_state, &MapState::focusChanged, this, &LargestFilesPanel::invalidate);
     connect(m_count, &QSpinBox::editingFinished, this, &LargestFilesPanel::invalidate);
 }
 

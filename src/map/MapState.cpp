@@ -118,9 +118,9 @@ void MapState::applySplice(const TreeSplice& splice)
             return findByNames(*names);
         return node == splice.oldRoot ? splice.newRoot : node;
     };
-    m_focus = remap(m_focus, focusNames).value_or(splice.folder);
+    m_focus = remap(m_focus, focusNames).value_or(splice.folderAfter());
     if (!item(m_focus).isFolder() || item(m_focus).childCount() == 0)
-        m_focus = splice.folder;
+        m_focus = splice.folderAfter();
     std::vector<std::uint32_t> nodes;
     for (const auto& [node, names] : selected)
         if (const auto kept = remap(node, names))

@@ -12,8 +12,8 @@ MapTreeModel::MapTreeModel(MapState& state, QList<MapColumn> columns, QObject* p
       m_fileIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon)),
       m_specialIcon(QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon))
 {
-    for (auto signal : {&MapState::resultChanged, &MapState::treeEdited, &MapState::focusChanged})
-        connect(&m_state, signal, this, &MapTreeModel::rebuild);
+    // Follows every new result and edit too (focusChanged comes after each).
+    connect(&m_state, &MapState::focusChanged, this, &MapTreeModel::rebuild);
     rebuild();
 }
 

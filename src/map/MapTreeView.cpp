@@ -10,9 +10,28 @@
 #include <QSortFilterProxyModel>
 #include <utility>
 
+namespace {
+
+// Sorts and never filters, so whether a row has children is the source's answer. The base
+// class would build (and sort) the row's own child list to tell, which the view asks of
+// every row it lays out: for a thousand folders of a thousand entries, a million rows
+// sorted before anything is drawn.
+class SortingProxy : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    [[nodiscard]] bool hasChildren(const QModelIndex& parent) const override
+    {
+        return sourceModel()->hasChildren(mapToSource(parent));
+    }
+};
+
+} // namespace
+
 MapTreeView::MapTreeView(MapState& state, QList<MapColumn> columns, QWidget* parent)
     : QTreeView(parent), m_state(state), m_model(new MapTreeModel(state, std::move(columns), this)),
-      m_sorted(new QSortFilterProxyModel(this))
+      m_sorted(new SortingProxy(this))
 {
     m_sorted->setSourceModel(m_model);
     m_sorted->setSortRole(MapTreeModel::SortRole);
@@ -34,21 +53,27 @@ MapTreeView::MapTreeView(MapState& state, QList<MapColumn> columns, QWidget* par
             &MapTreeView::takeSelection);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MapTreeView::takeSelection);
-    connect(&m_state, &MapState::selectionChanged, this, &MapTreeView::showSelection);
+    connect(&m_state, &MapState::selectionChanged, this, [this] { showSelection(true); });
+    connect(this, &QTreeView::expanded, this, [this] {
+        if (!m_syncing)
+            showSelection(false);
+    });
     // Rows stay expanded across an edit: noted by name before, found again after.
     connect(&m_state, &MapState::treeAboutToBeEdited, this, [this] {
         m_expandedNames.clear();
         for (const std::uint32_t node : expandedNodes())
             m_expandedNames.push_back(m_state.namesOf(node));
     });
-    connect(&m_state, &MapState::treeEdited, this, [this] {
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         std::vector<std::uint32_t> nodes;
         for (const std::vector<std::string>& names : std::exchange(m_expandedNames, {}))
             if (const auto node = m_state.findByNames(names))
                 nodes.push_back(*node);
+        m_syncing = true;
         expandNodes(nodes);
+        m_syncing = false;
+        showSelection(true);
     });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &MapTreeView::showSelection);
     connect(this, &QAbstractItemView::activated, this, &MapTreeView::activate);
 }
 
@@ -103,16 +128,29 @@ void MapTreeView::expandNodes(const std::vector<std::uint32_t>& nodes)
             expand(index);
 }
 
-void MapTreeView::showSelection()
+void MapTreeView::showSelection(bool reveal)
 {
+    // Rows under collapsed folders are not selected in the view (a folder's rows are
+    // sorted only once it is shown, which for thousands of folders would take long); they
+    // are when their folder is expanded. The current entry is always shown.
+    const std::optional<std::uint32_t> current = m_state.selection();
+    const std::uint32_t top = m_state.focus().isValid() ? m_state.focus().index() : 0;
+    const auto shown = [&](std::uint32_t node) {
+        const std::uint32_t parent = m_state.index().parentOf(node);
+        if (node != current && parent != top) {
+            const QModelIndex folder = viewIndexOf(parent);
+            if (!folder.isValid() || !isExpanded(folder))
+                return QModelIndex();
+        }
+        return viewIndexOf(node);
+    };
     m_syncing = true;
-    const QModelIndex current = showStateSelection(
-        m_state, *selectionModel(), [this](std::uint32_t node) { return viewIndexOf(node); });
-    if (current.isValid()) {
-        for (QModelIndex up = current.parent(); up.isValid(); up = up.parent())
+    if (reveal && current)
+        for (QModelIndex up = viewIndexOf(*current).parent(); up.isValid(); up = up.parent())
             expand(up);
-        scrollTo(current);
-    }
+    const QModelIndex currentRow = showStateSelection(m_state, *selectionModel(), shown);
+    if (reveal && currentRow.isValid())
+        scrollTo(currentRow);
     m_syncing = false;
 }
 

@@ -43,7 +43,8 @@ signals:
     void activatedEntry(std::uint32_t node); // a file was activated
 
 private:
-    void showSelection();
+    // Selects the state's selection; `reveal` expands to the current entry and scrolls to it.
+    void showSelection(bool reveal);
     void takeSelection();
     void activate(const QModelIndex& index);
 

@@ -175,6 +175,7 @@ void MapWindow::buildPanels(QWidget* content)
          {&m_largest->list(), &m_types->list(), &m_age->list(), &m_search->list()})
         connectList(*list);
     connect(m_types, &FileTypesPanel::highlightChanged, this, &MapWindow::applyColoring);
+    connect(m_types, &FileTypesPanel::saveWanted, this, &MapWindow::saveCsv);
 }
 
 void MapWindow::connectList(EntryList& list)

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <utility>
 
 SearchPanel::SearchPanel(MapState& state, QWidget* parent)
     : QWidget(parent), m_state(state), m_text(new QLineEdit(this)),
@@ -18,8 +19,23 @@ SearchPanel::SearchPanel(MapState& state, QWidget* parent)
     layout->addWidget(m_text);
     layout->addWidget(m_list, 1);
     connect(m_text, &QLineEdit::returnPressed, this, &SearchPanel::run);
-    for (auto signal : {&MapState::resultChanged, &MapState::treeEdited, &MapState::focusChanged})
-        connect(&m_state, signal, this, &SearchPanel::run);
+    // Follows every new result and edit too (focusChanged comes after each).
+    connect(&m_state, &MapState::focusChanged, this, &SearchPanel::invalidate);
+}
+
+void SearchPanel::invalidate()
+{
+    if (isVisible())
+        return run();
+    m_stale = true;
+    m_list->setNodes({}); // its entries may not be in the new result
+}
+
+void SearchPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_stale, false))
+        run();
 }
 
 void SearchPanel::search(const QString& text)
@@ -30,6 +46,7 @@ void SearchPanel::search(const QString& text)
 
 void SearchPanel::run()
 {
+    m_stale = false;
     const FolderItem focus = m_state.focus();
     if (!focus.isValid() || m_text->text().isEmpty()) {
         m_list->setNodes({});

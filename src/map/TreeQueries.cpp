@@ -4,7 +4,6 @@
 #include <QHash>
 #include <algorithm>
 #include <cctype>
-#include <fnmatch.h>
 #include <functional>
 #include <queue>
 #include <string>
@@ -101,6 +100,30 @@ bool sameLetter(char a, char b)
            std::tolower(static_cast<unsigned char>(b));
 }
 
+// Whether all of `name` matches `pattern`, where `*` stands for any run of bytes and `?`
+// for any one byte; ASCII letters match either case. Linear backtracking to the last `*`.
+bool globMatches(std::string_view pattern, std::string_view name)
+{
+    std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || sameLetter(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
 } // namespace
 
 std::uint16_t dayOf(QDate date)
@@ -165,45 +188,44 @@ std::vector<std::uint32_t> filesOfType(const FolderTree& tree, std::uint32_t top
 
 AgeHistogram ageHistogram(const FolderTree& tree, std::uint32_t top, QDate today)
 {
-    AgeHistogram histogram;
-    const QDate thisMonth(today.year(), today.month(), 1);
-    std::uint16_t oldest = UINT16_MAX;
-    forEachBelow(tree, top, [&](std::uint32_t, const FolderNode& node) {
-        if (!node.isFolder() && tree.modifiedDay(node) != ModifiedDay::kUnknown)
-            oldest = std::min(oldest, tree.modifiedDay(node));
-    });
-    // Bars from the newest: the months, then whole years down to the oldest file's.
-    std::uint16_t end = UINT16_MAX;
-    for (int month = 0; month < 12; ++month) {
-        const QDate first = thisMonth.addMonths(-month);
-        histogram.bars.push_back({first.toString(QStringLiteral("yyyy-MM")), dayOf(first), end});
-        end = histogram.bars.back().fromDay;
-    }
-    // The year of the earliest month, up to that month, then whole years.
-    const QDate earliest = thisMonth.addMonths(-11);
-    for (int year = earliest.month() == 1 ? earliest.year() - 1 : earliest.year();
-         oldest != UINT16_MAX && end > oldest && year >= 1970; --year) {
-        const std::uint16_t from = dayOf(QDate(year, 1, 1));
-        histogram.bars.push_back({QString::number(year), from, end});
-        end = from;
-    }
+    // One pass sums the files by day; the bars then add up their days.
+    std::vector<std::int64_t> bytesByDay(std::size_t(UINT16_MAX) + 1, 0);
+    std::vector<std::uint64_t> filesByDay(bytesByDay.size(), 0);
     forEachBelow(tree, top, [&](std::uint32_t, const FolderNode& node) {
         if (node.isFolder())
             return;
         const std::uint16_t day = tree.modifiedDay(node);
-        if (day == ModifiedDay::kUnknown) {
-            ++histogram.unknownFiles;
-            histogram.unknownBytes += node.size();
-            return;
-        }
-        // Bars are newest first with falling days: the first whose start is not after it.
-        const auto bar = std::find_if(histogram.bars.begin(), histogram.bars.end(),
-                                      [day](const AgeBar& at) { return at.fromDay <= day; });
-        if (bar == histogram.bars.end())
-            return;
-        ++bar->files;
-        bar->bytes += node.size();
+        bytesByDay[day] += node.size();
+        ++filesByDay[day];
     });
+    AgeHistogram histogram;
+    histogram.unknownFiles = filesByDay[ModifiedDay::kUnknown];
+    histogram.unknownBytes = bytesByDay[ModifiedDay::kUnknown];
+    std::uint16_t oldest = 1;
+    while (oldest < UINT16_MAX && filesByDay[oldest] == 0)
+        ++oldest;
+    // Bars from the newest: the months, then the year of the earliest month up to it, then
+    // whole years down to the oldest file's.
+    const QDate thisMonth(today.year(), today.month(), 1);
+    std::uint32_t end = std::uint32_t(UINT16_MAX) + 1;
+    for (int month = 0; month < 12; ++month) {
+        const QDate first = thisMonth.addMonths(-month);
+        histogram.bars.push_back(
+            {first.toString(QStringLiteral("yyyy-MM")), dayOf(first), std::uint16_t(end - 1)});
+        end = histogram.bars.back().fromDay;
+    }
+    const QDate earliest = thisMonth.addMonths(-11);
+    for (int year = earliest.month() == 1 ? earliest.year() - 1 : earliest.year();
+         filesByDay[oldest] != 0 && end > oldest && year >= 1970; --year) {
+        const std::uint16_t from = dayOf(QDate(year, 1, 1));
+        histogram.bars.push_back({QString::number(year), from, std::uint16_t(end - 1)});
+        end = from;
+    }
+    for (AgeBar& bar : histogram.bars)
+        for (std::uint32_t day = std::max<std::uint32_t>(bar.fromDay, 1); day <= bar.toDay; ++day) {
+            bar.files += filesByDay[day];
+            bar.bytes += bytesByDay[day];
+        }
     return histogram;
 }
 
@@ -222,13 +244,10 @@ std::vector<std::uint32_t> searchNames(const FolderTree& tree, std::uint32_t top
     const std::string wanted = pattern.toStdString();
     if (wanted.empty())
         return {};
-    if (pattern.contains(u'*') || pattern.contains(u'?')) {
-        std::string name;
+    if (pattern.contains(u'*') || pattern.contains(u'?'))
         return largestMatching(tree, top, limit, [&](std::uint32_t, const FolderNode& node) {
-            name.assign(tree.name(node));
-            return ::fnmatch(wanted.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+            return globMatches(wanted, tree.name(node));
         });
-    }
     return largestMatching(tree, top, limit, [&](std::uint32_t, const FolderNode& node) {
         const std::string_view name = tree.name(node);
         return std::search(name.begin(), name.end(), wanted.begin(), wanted.end(), sameLetter) !=

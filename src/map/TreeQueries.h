@@ -54,7 +54,7 @@ struct AgeBar
 {
     QString label;             // "2024-05" for a month, "2019" for a year
     std::uint16_t fromDay = 0; // first day it holds (ModifiedDay)
-    std::uint16_t toDay = 0;   // first day after it
+    std::uint16_t toDay = 0;   // last day it holds
     std::uint64_t files = 0;
     std::int64_t bytes = 0;
 };
@@ -72,8 +72,8 @@ struct AgeHistogram
                                                         std::uint16_t day, std::size_t limit);
 
 // Entries below `top` (files and folders) whose name holds `pattern`: with `*` or `?` in it
-// a glob over the whole name, else a substring; both ignore ASCII case. Largest first, at
-// most `limit`.
+// a pattern over the whole name (`*` any run of bytes, `?` one byte; no brackets), else a
+// substring; both ignore ASCII case. Largest first, at most `limit`.
 [[nodiscard]] std::vector<std::uint32_t> searchNames(const FolderTree& tree, std::uint32_t top,
                                                      const QString& pattern, std::size_t limit);
 

@@ -361,6 +361,11 @@ private slots:
         KindColoring kinds;
         QCOMPARE(highlight->colorOf(flacFile), kinds.colorOf(flacFile));
         QCOMPARE(highlight->colorOf(notes), HighlightColoring::dimmed(kinds.colorOf(notes)));
+        // Only while the panel is shown.
+        map.window->panels().setCurrentWidget(&map.window->tree());
+        QVERIFY(dynamic_cast<KindColoring*>(&treemap.coloring()));
+        map.window->panels().setCurrentWidget(&types);
+        QVERIFY(dynamic_cast<HighlightColoring*>(&treemap.coloring()));
     }
 
     void ageHistogramAndOlderFiles()

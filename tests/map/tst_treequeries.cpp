@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The panels' figures over a real folder, each checked against find(1) counting the same
 // folder on its own.
+#include "CsvExport.h"
 #include "FolderScanner.h"
 #include "TreeQueries.h"
 
@@ -205,6 +206,29 @@ private slots:
         const auto older = filesOlderThan(*m_tree, m_tree->root().index(),
                                           dayOf(QDate::fromString(from, Qt::ISODate)), 100);
         QCOMPARE(older.size(), std::size_t(findTotal({"!", "-newermt", from}).second));
+    }
+
+    void csvQuotesWhatItMust_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "a.flac"
+                               << "a.flac";
+        QTest::newRow("comma") << "a,b"
+                               << "\"a,b\"";
+        QTest::newRow("quote") << "say \"hi\""
+                               << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line break") << "two\nlines"
+                                    << "\"two\nlines\"";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void csvQuotesWhatItMust()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(csvField(text), field);
     }
 
     void search_data()
