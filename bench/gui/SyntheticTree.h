@@ -9,8 +9,9 @@
 #include <vector>
 
 // A result of about one million entries built in memory, the same every time: the root
-// holds "big" (100,000 files) and `folders` folders of 1,000 files each. Names and sizes
-// come from a fixed pseudo-random sequence, so no order is the listing order.
+// holds "big" (100,000 files) and `folders` folders of 1,000 files each. Names (with one of
+// eight extensions), sizes and modification days (over the last fifteen years before
+// 2026-12-01) come from a fixed pseudo-random sequence, so no order is the listing order.
 class SyntheticTree
 {
 public:
@@ -30,6 +31,16 @@ public:
         return maker.finishRoot("bench", top);
     }
 
+    // A result whose root holds `files` files and nothing else, from another part of the
+    // sequence (a folder as a fresh scan of it would find it).
+    static std::shared_ptr<const FolderTree> folder(std::uint32_t files)
+    {
+        SyntheticTree maker;
+        maker.m_state = 4242;
+        const FolderNode root = maker.folderOfFiles("fresh", files);
+        return maker.m_builder.finish(root);
+    }
+
 private:
     std::uint64_t next()
     {
@@ -44,8 +55,13 @@ private:
         char name[32];
         std::int64_t total = 0;
         for (std::uint32_t i = 0; i < count; ++i) {
-            std::snprintf(name, sizeof name, "file-%08llx.dat", (unsigned long long)next());
-            FolderNode node = m_builder.makeNode(name, false);
+            static constexpr const char* kExtensions[] = {"dat", "jpg", "mp4", "txt",
+                                                          "pdf", "zip", "cpp", "iso"};
+            const unsigned long long serial = next();
+            std::snprintf(name, sizeof name, "file-%08llx.%s", serial, kExtensions[serial % 8]);
+            // 20788 is 2026-12-01 in days since 1970 (plus one, as stored).
+            const auto day = std::uint16_t(20'788 - next() % (15 * 365));
+            FolderNode node = m_builder.makeNode(name, false, day);
             node.setSize(std::int64_t(next() % 5'000'000));
             total += node.size();
             files.push_back(node);

@@ -6,10 +6,7 @@
 #include <QStringList>
 #include <cctype>
 
-namespace {
-
-// The part after the last dot, lowercase; "so" for "libfoo.so.1.2"; empty without one.
-QByteArray extensionOf(std::string_view name)
+QByteArray fileExtensionOf(std::string_view name)
 {
     const std::size_t so = name.rfind(".so.");
     if (so != std::string_view::npos && so > 0)
@@ -21,6 +18,8 @@ QByteArray extensionOf(std::string_view name)
     QByteArray extension(name.data() + dot + 1, qsizetype(name.size() - dot - 1));
     return extension.toLower();
 }
+
+namespace {
 
 bool isOneOf(const QString& name, std::initializer_list<const char*> names)
 {
@@ -83,7 +82,11 @@ QString fileKindName(FileKind kind)
 
 FileKind KindClassifier::kindOf(std::string_view name)
 {
-    const QByteArray extension = extensionOf(name);
+    return kindOfExtension(fileExtensionOf(name));
+}
+
+FileKind KindClassifier::kindOfExtension(const QByteArray& extension)
+{
     if (extension.isEmpty())
         return FileKind::Other;
     auto found = m_byExtension.constFind(extension);

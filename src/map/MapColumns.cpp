@@ -25,7 +25,9 @@ QList<MapColumn> defaultMapColumns()
         return QVariant::fromValue(qint64(item.size()));
     };
     const auto share = [](const MapState& state, const FolderItem& item) {
-        return QVariant(shareOf(item.size(), state.focus().size()));
+        const std::uint32_t parent = state.index().parentOf(item.index());
+        return QVariant(
+            shareOf(item.size(), parent == TreeIndex::kNone ? 0 : state.item(parent).size()));
     };
     const auto entries = [](const MapState& state, const FolderItem& item) {
         return QVariant::fromValue(qint64(state.index().entriesBelow(item.index())));
@@ -41,14 +43,32 @@ QList<MapColumn> defaultMapColumns()
          },
          size, right},
         {QCoreApplication::translate("MapColumns", "Share"), share, size, right, true},
-        {QCoreApplication::translate("MapColumns", "Entries"),
+        {QCoreApplication::translate("MapColumns", "Items"),
          [](const MapState& state, const FolderItem& item) {
              return item.isFolder() ? QVariant(QLocale().toString(
                                           qint64(state.index().entriesBelow(item.index()))))
                                     : QVariant(QString());
          },
          entries, right},
+        {QCoreApplication::translate("MapColumns", "Modified"),
+         [](const MapState&, const FolderItem& item) {
+             return QVariant(dayText(item.modifiedDay()));
+         },
+         [](const MapState&, const FolderItem& item) { return QVariant(item.modifiedDay()); },
+         right},
     };
+}
+
+QDate dateOfDay(std::uint16_t day)
+{
+    return QDate(1970, 1, 1).addDays(qint64(day) - 1);
+}
+
+QString dayText(std::uint16_t day)
+{
+    if (day == ModifiedDay::kUnknown)
+        return {};
+    return dateOfDay(day).toString(Qt::ISODate);
 }
 
 QString signedBytesText(std::int64_t delta)

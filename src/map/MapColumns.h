@@ -4,6 +4,7 @@
 #include "FolderTree.h"
 #include "TreeComparison.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -25,7 +26,8 @@ struct MapColumn
     bool isBar = false; // value is a fraction 0…1, drawn as a share bar with its percentage
 };
 
-// Name, Size, Share (of the focused folder, as a bar and a percentage), Entries (below).
+// Name, Size, Share (of the entry's folder, as a bar and a percentage), Items (below),
+// Modified (the day, as YYYY-MM-DD).
 [[nodiscard]] QList<MapColumn> defaultMapColumns();
 
 // Change: the size gained ("+1.20 MB") or lost ("−300.00 KB") since the comparison's older
@@ -35,6 +37,10 @@ struct MapColumn
 
 // A byte count with its sign: "+" for a gain, "−" (minus sign) for a loss, none for 0.
 [[nodiscard]] QString signedBytesText(std::int64_t delta);
+
+// The calendar day (UTC) of a stored modification day; the text is empty when not known.
+[[nodiscard]] QDate dateOfDay(std::uint16_t day);
+[[nodiscard]] QString dayText(std::uint16_t day);
 
 // A share in percent with one decimal, "0.0 %" for a whole of 0.
 [[nodiscard]] QString percentText(double fraction);

@@ -3,6 +3,17 @@
 
 #include <algorithm>
 
+namespace {
+
+std::vector<std::uint32_t> sortedUnique(std::vector<std::uint32_t> nodes)
+{
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    return nodes;
+}
+
+} // namespace
+
 MapState::MapState(QObject* parent) : QObject(parent) {}
 
 MapState::~MapState() = default;
@@ -16,6 +27,7 @@ void MapState::setResult(std::shared_ptr<const FolderTree> tree, QByteArray root
     m_rootPath = std::move(rootPath);
     m_focus = m_tree ? m_tree->root().index() : 0;
     m_selection.reset();
+    m_selected.clear();
     emit resultChanged();
     emit focusChanged();
     emit selectionChanged();
@@ -42,6 +54,7 @@ void MapState::applyRemoval(const TreeRemoval& removal)
                 return move.to;
         return node;
     };
+    emit treeAboutToBeEdited();
     // Focus climbs to the nearest folder that is still there.
     std::uint32_t focus = m_focus;
     while (removedAbove(focus))
@@ -49,10 +62,84 @@ void MapState::applyRemoval(const TreeRemoval& removal)
     std::optional<std::uint32_t> selection;
     if (m_selection && !removedAbove(*m_selection))
         selection = moved(*m_selection);
+    std::vector<std::uint32_t> selected;
+    for (const std::uint32_t node : m_selected)
+        if (!removedAbove(node))
+            selected.push_back(moved(node));
     m_tree = removal.tree;
     m_index = std::make_unique<TreeIndex>(*m_tree);
     m_focus = moved(focus);
     m_selection = selection;
+    m_selected = sortedUnique(std::move(selected));
+    emit treeEdited();
+    emit focusChanged();
+    emit selectionChanged();
+}
+
+std::vector<std::string> MapState::namesOf(std::uint32_t node) const
+{
+    std::vector<std::string> names;
+    const std::vector<std::uint32_t> chain = m_index->chainTo(node);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        names.emplace_back(item(chain[i]).nameBytes());
+    return names;
+}
+
+std::optional<std::uint32_t> MapState::findByNames(const std::vector<std::string>& names) const
+{
+    if (!m_tree)
+        return std::nullopt;
+    FolderItem at = m_tree->root();
+    for (const std::string& name : names) {
+        const FolderNode& node = m_tree->node(at.index());
+        const std::uint32_t count = m_tree->childCount(node);
+        std::uint32_t found = 0;
+        for (; found < count; ++found)
+            if (m_tree->name(m_tree->node(node.firstChild + found)) == name)
+                break;
+        if (found == count)
+            return std::nullopt;
+        at = at.child(found);
+    }
+    return at.index();
+}
+
+void MapState::applySplice(const TreeSplice& splice)
+{
+    emit treeAboutToBeEdited();
+    // Where each entry is, by name, while the old tree is still here.
+    const auto inside = [&](std::uint32_t node) {
+        return node != splice.folder && isWithin(node, splice.folder);
+    };
+    const auto namesIfInside = [&](std::uint32_t node) {
+        return inside(node) ? std::optional(namesOf(node)) : std::nullopt;
+    };
+    const auto focusNames = namesIfInside(m_focus);
+    std::vector<std::pair<std::uint32_t, std::optional<std::vector<std::string>>>> selected;
+    for (const std::uint32_t node : m_selected)
+        selected.emplace_back(node, namesIfInside(node));
+    const auto currentNames = m_selection ? namesIfInside(*m_selection) : std::nullopt;
+
+    m_tree = splice.tree;
+    m_index = std::make_unique<TreeIndex>(*m_tree);
+    const auto remap =
+        [&](std::uint32_t node,
+            const std::optional<std::vector<std::string>>& names) -> std::optional<std::uint32_t> {
+        if (names)
+            return findByNames(*names);
+        return node == splice.oldRoot ? splice.newRoot : node;
+    };
+    m_focus = remap(m_focus, focusNames).value_or(splice.folderAfter());
+    if (!item(m_focus).isFolder() || item(m_focus).childCount() == 0)
+        m_focus = splice.folderAfter();
+    std::vector<std::uint32_t> nodes;
+    for (const auto& [node, names] : selected)
+        if (const auto kept = remap(node, names))
+            nodes.push_back(*kept);
+    m_selection = m_selection ? remap(*m_selection, currentNames) : std::nullopt;
+    if (m_selection)
+        nodes.push_back(*m_selection);
+    m_selected = sortedUnique(std::move(nodes));
     emit treeEdited();
     emit focusChanged();
     emit selectionChanged();
@@ -97,6 +184,7 @@ void MapState::focusUp()
     if (parent == TreeIndex::kNone)
         return;
     m_selection = m_focus; // coming back up, the folder just left stays in view as selected
+    m_selected = {m_focus};
     m_focus = parent;
     emit focusChanged();
     emit selectionChanged();
@@ -104,8 +192,51 @@ void MapState::focusUp()
 
 void MapState::select(std::optional<std::uint32_t> node)
 {
-    if (node == m_selection)
+    setSelection(node ? std::vector<std::uint32_t>{*node} : std::vector<std::uint32_t>{}, node);
+}
+
+void MapState::setSelection(std::vector<std::uint32_t> nodes, std::optional<std::uint32_t> current)
+{
+    if (current)
+        nodes.push_back(*current);
+    nodes = sortedUnique(std::move(nodes));
+    if (current == m_selection && nodes == m_selected)
         return;
-    m_selection = node;
+    m_selection = current;
+    m_selected = std::move(nodes);
     emit selectionChanged();
+}
+
+void MapState::toggleSelected(std::uint32_t node)
+{
+    std::vector<std::uint32_t> nodes = m_selected;
+    const auto at = std::lower_bound(nodes.begin(), nodes.end(), node);
+    if (at != nodes.end() && *at == node) {
+        nodes.erase(at);
+        const std::optional<std::uint32_t> current =
+            m_selection == node ? std::nullopt : m_selection;
+        setSelection(std::move(nodes), current);
+    } else {
+        setSelection(std::move(nodes), node);
+    }
+}
+
+bool MapState::isSelected(std::uint32_t node) const
+{
+    return std::binary_search(m_selected.begin(), m_selected.end(), node);
+}
+
+std::int64_t MapState::selectedBytes() const
+{
+    // An entry inside another selected one is already counted with it.
+    std::int64_t total = 0;
+    for (const std::uint32_t node : m_selected) {
+        bool inside = false;
+        for (std::uint32_t at = m_index->parentOf(node); at != TreeIndex::kNone && !inside;
+             at = m_index->parentOf(at))
+            inside = isSelected(at);
+        if (!inside)
+            total += item(node).size();
+    }
+    return total;
 }

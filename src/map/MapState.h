@@ -9,10 +9,14 @@
 #include <QObject>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
-// What one Map window shows: the result, the folder in focus and the selected entry. The
-// map, the list, the breadcrumbs and the status line all read and change this one object,
-// which is how they share the selection. GUI thread only.
+// What one Map window shows: the result, the folder in focus and the selected entries. The
+// map, the tree list, the panels, the breadcrumbs and the status line all read and change
+// this one object, which is how they share the selection. The selection is a set of
+// entries plus one current entry (the one keys move from and the status line tells about);
+// the current entry, when there is one, is always in the set. GUI thread only.
 class MapState : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,16 @@ public:
     // The result after entries left it: focus and selection stay where they can (focus on
     // the nearest folder left when it was on or below a removed entry).
     void applyRemoval(const TreeRemoval& removal);
+    // The result after one folder was scanned again: focus and selection stay on the same
+    // entries where the fresh scan still has them (found by name below the folder), else
+    // on the folder.
+    void applySplice(const TreeSplice& splice);
+    // An entry of the shown result found by the names from the root down; nullopt when
+    // there is none.
+    [[nodiscard]] std::optional<std::uint32_t>
+    findByNames(const std::vector<std::string>& names) const;
+    // The names from the root down to an entry (the root's not included).
+    [[nodiscard]] std::vector<std::string> namesOf(std::uint32_t node) const;
 
     [[nodiscard]] const std::shared_ptr<const FolderTree>& tree() const { return m_tree; }
     [[nodiscard]] const TreeIndex& index() const { return *m_index; }
@@ -36,18 +50,29 @@ public:
         return FolderItem(m_tree.get(), node);
     }
     [[nodiscard]] FolderItem focus() const;
+    // The current entry.
     [[nodiscard]] std::optional<std::uint32_t> selection() const { return m_selection; }
     [[nodiscard]] FolderItem selectedItem() const;
+    // Every selected entry, in ascending index order.
+    [[nodiscard]] const std::vector<std::uint32_t>& selectedNodes() const { return m_selected; }
+    [[nodiscard]] bool isSelected(std::uint32_t node) const;
+    [[nodiscard]] std::int64_t selectedBytes() const;
     // The full path of an entry, as the file system spells it.
     [[nodiscard]] QByteArray pathOf(std::uint32_t node) const;
 
     void setFocus(std::uint32_t folder); // ignored unless a folder with children
     void focusUp();                      // the focused folder's folder, if any
+    // Selects `node` alone (nothing for nullopt).
     void select(std::optional<std::uint32_t> node);
+    // Selects `nodes` with `current` as the current entry (added to the set when missing).
+    void setSelection(std::vector<std::uint32_t> nodes, std::optional<std::uint32_t> current);
+    // Adds `node` to the selection or takes it out; it becomes the current entry when added.
+    void toggleSelected(std::uint32_t node);
 
 signals:
-    void resultChanged(); // a new result, or none
-    void treeEdited();    // the same result with an entry less
+    void resultChanged();       // a new result, or none
+    void treeAboutToBeEdited(); // the old tree is still shown (views note what they show)
+    void treeEdited();          // the same result with an entry less, or a folder scanned again
     void focusChanged();
     void selectionChanged();
 
@@ -59,4 +84,5 @@ private:
     QByteArray m_rootPath;
     std::uint32_t m_focus = 0;
     std::optional<std::uint32_t> m_selection;
+    std::vector<std::uint32_t> m_selected; // sorted, unique
 };

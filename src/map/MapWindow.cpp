@@ -1,40 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MapWindow.h"
 
+#include "AgePanel.h"
 #include "AppData.h"
+#include "AtomicFile.h"
+#include "BackgroundWork.h"
 #include "BreadcrumbBar.h"
+#include "EntryList.h"
+#include "FileTypesPanel.h"
 #include "FormatBytes.h"
 #include "GrowthColoring.h"
+#include "HighlightColoring.h"
 #include "KindColoring.h"
-#include "MapListView.h"
+#include "LargestFilesPanel.h"
 #include "MapState.h"
+#include "MapTreeView.h"
+#include "ResultInbox.h"
 #include "ScanController.h"
 #include "ScanProgressStatus.h"
+#include "SearchPanel.h"
+#include "SettingsStore.h"
 #include "TreemapView.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 
 namespace {
 
+// Settings of the Map window, each the bytes Qt saves the part in.
+const QString kGeometryKey = QStringLiteral("mapWindowGeometry");
+const QString kSplitterKey = QStringLiteral("mapSplitterState");
+const QString kTreeHeaderKey = QStringLiteral("mapTreeHeaderState");
+const QString kPanelKey = QStringLiteral("mapPanel");
+
+// Keeps the first failure of a walk that scans one folder again. Walk thread only.
+class RefreshObserver : public ScanObserver
+{
+public:
+    void enteringDirectory(std::string_view, std::string_view) override {}
+    void measuringFile(std::string_view, std::string_view) override {}
+    void failed(std::string_view line) override
+    {
+        if (m_failure.empty())
+            m_failure = line;
+    }
+    [[nodiscard]] const std::string& failure() const { return m_failure; }
+
+private:
+    std::string m_failure;
+};
+
+// The legend's entries, each kept on one line (the label's spaces do not break), so it
+// wraps only between entries.
 QString legendHtml(const QList<TileColoring::LegendEntry>& entries)
 {
-    QString html;
+    QStringList html;
     for (const TileColoring::LegendEntry& entry : entries)
-        html += QStringLiteral("<span style=\"color:%1\">■</span>&nbsp;%2 &nbsp; ")
-                    .arg(entry.color.name(), entry.label.toHtmlEscaped());
-    return html;
+        html.append(QStringLiteral("<span style=\"color:%1\">■</span>&nbsp;%2")
+                        .arg(entry.color.name(),
+                             entry.label.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"))));
+    return html.join(QStringLiteral(" &nbsp; "));
 }
 
 } // namespace
@@ -45,7 +86,8 @@ MapWindow::MapWindow(MapSource source, ItemActionServices services, QWidget* par
       m_pages(new QStackedWidget(this)), m_status(new QLabel(this)),
       m_scanStatus(new ScanProgressStatus(m_source.scans, this)), m_itemMenu(new QMenu(this))
 {
-    setWindowTitle(tr("Map"));
+    m_inbox = std::make_shared<ResultInbox>(this);
+    updateTitle();
     auto* empty = new QLabel(tr("No scan result yet"), this);
     empty->setAlignment(Qt::AlignCenter);
     m_pages->addWidget(empty);
@@ -77,18 +119,30 @@ MapWindow::MapWindow(MapSource source, ItemActionServices services, QWidget* par
         });
     for (auto signal : {&MapState::resultChanged, &MapState::treeEdited})
         connect(m_state, signal, this, &MapWindow::showComparison);
+    connect(m_state, &MapState::resultChanged, this, &MapWindow::updateTitle);
     followResult();
     resize(1100, 700);
+    restoreLayout();
 }
 
-MapWindow::~MapWindow() = default;
+MapWindow::~MapWindow()
+{
+    m_inbox->close();
+    // Closing the main window takes this one with it, without a hide event of its own.
+    if (isVisible())
+        saveLayout();
+}
 
 QWidget* MapWindow::buildContent()
 {
     auto* content = new QWidget(this);
     m_crumbs = new BreadcrumbBar(*m_state, content);
     m_treemap = new TreemapView(*m_state, std::make_unique<KindColoring>(), content);
-    m_list = new MapListView(*m_state, defaultMapColumns(), content);
+    m_tree = new MapTreeView(*m_state, defaultMapColumns(), content);
+    m_panels = new QTabWidget(content);
+    m_panels->setDocumentMode(true);
+    m_panels->addTab(m_tree, tr("Tree"));
+    buildPanels(content);
     m_legend = new QLabel(legendHtml(m_treemap->coloring().legend()), content);
     m_legend->setWordWrap(true);
     connect(m_treemap, &TreemapView::coloringChanged, this,
@@ -99,47 +153,196 @@ QWidget* MapWindow::buildContent()
     mapLayout->setContentsMargins(0, 0, 0, 0);
     mapLayout->addWidget(m_treemap, 1);
     mapLayout->addWidget(m_legend);
-    auto* split = new QSplitter(Qt::Horizontal, content);
-    split->addWidget(mapSide);
-    split->addWidget(m_list);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    m_split = new QSplitter(Qt::Horizontal, content);
+    m_split->addWidget(mapSide);
+    m_split->addWidget(m_panels);
+    m_split->setStretchFactor(0, 3);
+    m_split->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(m_crumbs);
-    layout->addWidget(split, 1);
+    layout->addWidget(m_split, 1);
 
     connect(m_treemap, &TreemapView::contextMenuWanted, this, &MapWindow::showContextMenu);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (m_list->indexAt(at).isValid())
-            showContextMenu(m_list->viewport()->mapToGlobal(at));
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (m_tree->indexAt(at).isValid())
+            showContextMenu(m_tree->viewport()->mapToGlobal(at));
     });
-    connect(m_treemap, &TreemapView::activated, m_actions, &ItemActions::open);
-    connect(m_list, &MapListView::activatedEntry, m_actions, &ItemActions::open);
+    const auto open = [this] { actOnSelection(SelectionAction::Open); };
+    connect(m_treemap, &TreemapView::activated, this, open);
+    connect(m_tree, &MapTreeView::activatedEntry, this, open);
     return content;
+}
+
+void MapWindow::buildPanels(QWidget* content)
+{
+    m_largest = new LargestFilesPanel(*m_state, content);
+    m_types = new FileTypesPanel(*m_state, content);
+    m_age = new AgePanel(*m_state, content);
+    m_search = new SearchPanel(*m_state, content);
+    m_panels->addTab(m_largest, tr("Largest Files"));
+    m_panels->addTab(m_types, tr("File Types"));
+    m_panels->addTab(m_age, tr("Age"));
+    m_panels->addTab(m_search, tr("Search"));
+    for (EntryList* list :
+         {&m_largest->list(), &m_types->list(), &m_age->list(), &m_search->list()})
+        connectList(*list);
+    connect(m_types, &FileTypesPanel::highlightChanged, this, &MapWindow::applyColoring);
+    connect(m_types, &FileTypesPanel::saveWanted, this, &MapWindow::saveCsv);
+}
+
+void MapWindow::connectList(EntryList& list)
+{
+    connect(&list, &EntryList::contextMenuWanted, this, &MapWindow::showContextMenu);
+    connect(&list, &EntryList::activatedEntry, this, [this](std::uint32_t node) {
+        if (m_state->item(node).isFolder())
+            m_state->setFocus(node);
+        else
+            actOnSelection(SelectionAction::Open);
+    });
+    connect(&list, &EntryList::saveWanted, this, &MapWindow::saveCsv);
+}
+
+void MapWindow::saveCsv(const QString& csv)
+{
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save as CSV"), QString(), tr("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const std::shared_ptr<ResultInbox> inbox = m_inbox;
+    const QByteArray bytes = csv.toUtf8();
+    const bool started = BackgroundWork::run(
+        [inbox, path, bytes, this] {
+            const std::string error =
+                writeFileAtomically(QFile::encodeName(path).toStdString(), [&](std::FILE* out) {
+                    return std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), out) ==
+                           std::size_t(bytes.size());
+                });
+            inbox->post([this, error] {
+                if (!error.empty())
+                    QMessageBox::warning(this, tr("Save as CSV"),
+                                         tr("Could not save the list.") + QStringLiteral("\n\n") +
+                                             QString::fromStdString(error));
+            });
+        },
+        "csv-save");
+    if (!started)
+        QMessageBox::warning(this, tr("Save as CSV"), tr("Could not start saving."));
 }
 
 void MapWindow::buildViewMenu()
 {
     QMenu* view = menuBar()->addMenu(tr("&View"));
-    const auto add = [this, view](const QString& text, QList<QKeySequence> keys, auto slot) {
+    const auto add = [this, view](const QString& text, QList<QKeySequence> keys,
+                                  SelectionAction what) {
         QAction* action = view->addAction(text);
         action->setShortcuts(keys);
-        connect(action, &QAction::triggered, m_actions, slot);
+        connect(action, &QAction::triggered, this, [this, what] { actOnSelection(what); });
         m_itemMenu->addAction(action);
         return action;
     };
-    add(tr("Open"), {}, &ItemActions::open);
-    add(tr("Show in File Manager"), {}, &ItemActions::showInFileManager);
-    add(tr("Copy Path"), {QKeySequence::Copy}, &ItemActions::copyPath);
-    m_trash = add(tr("Move to Trash"), {QKeySequence(Qt::Key_Delete)},
-                  qOverload<>(&ItemActions::moveToTrash));
+    add(tr("Open"), {}, SelectionAction::Open);
+    add(tr("Show in File Manager"), {}, SelectionAction::ShowInFileManager);
+    add(tr("Copy Path"), {QKeySequence::Copy}, SelectionAction::CopyPath);
+    m_trash = add(tr("Move to Trash"), {QKeySequence(Qt::Key_Delete)}, SelectionAction::MoveToTrash);
     m_delete = add(tr("Delete Permanently"), {QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
-                   qOverload<>(&ItemActions::deletePermanently));
+                   SelectionAction::DeletePermanently);
     view->addSeparator();
+    m_refreshAction = view->addAction(tr("Refresh This Folder"));
+    m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+    m_refreshAction->setEnabled(bool(m_source.refreshScan));
+    connect(m_refreshAction, &QAction::triggered, this, &MapWindow::refreshFolder);
+    QAction* stop = view->addAction(tr("Stop Refreshing"));
+    stop->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(stop, &QAction::triggered, this, &MapWindow::stopRefresh);
     QAction* up = view->addAction(tr("Up One Level"));
     up->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::Key_Backspace)});
     connect(up, &QAction::triggered, m_state, &MapState::focusUp);
+}
+
+void MapWindow::actOnSelection(SelectionAction action)
+{
+    // Open, show and copy act on the current entry; trash and delete on the whole selection.
+    switch (action) {
+    case SelectionAction::Open:
+        return m_actions->open();
+    case SelectionAction::ShowInFileManager:
+        return m_actions->showInFileManager();
+    case SelectionAction::CopyPath:
+        return m_actions->copyPath();
+    case SelectionAction::MoveToTrash:
+        return m_actions->moveToTrash(m_state->selectedNodes());
+    case SelectionAction::DeletePermanently:
+        return m_actions->deletePermanently(m_state->selectedNodes());
+    }
+}
+
+std::uint32_t MapWindow::folderToRefresh() const
+{
+    const FolderItem selected = m_state->selectedItem();
+    if (!selected.isValid())
+        return m_state->focus().index();
+    if (selected.isFolder())
+        return selected.index();
+    return m_state->index().parentOf(selected.index());
+}
+
+void MapWindow::refreshFolder()
+{
+    if (isRefreshing() || !m_source.refreshScan || !m_state->tree())
+        return;
+    const std::shared_ptr<const FolderTree> source = m_state->tree();
+    const std::uint32_t folder = folderToRefresh();
+    const std::vector<std::uint32_t> chain = m_state->index().chainTo(folder);
+    const std::string path = m_state->pathOf(folder).toStdString();
+    ScanOptions options = m_source.scans.currentOptions();
+    options.diskUsage = source->countsDiskUsage(); // one measure in one tree
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    const bool started = BackgroundWork::run(
+        [scan = m_source.refreshScan, source, chain, path, options, stop, inbox = m_inbox, this] {
+            RefreshObserver observer;
+            const auto fresh = scan(path, observer, options, *stop);
+            std::optional<TreeSplice> splice;
+            if (fresh && !stop->load())
+                splice = spliceSubtree(*source, chain, *fresh);
+            const QString failure = QString::fromStdString(observer.failure());
+            inbox->post([this, splice, failure] { finishRefresh(splice, failure); });
+        },
+        "refresh");
+    if (!started)
+        return;
+    m_refreshStop = stop;
+    m_refreshing = QFile::decodeName(QByteArray::fromStdString(path));
+    m_refreshAction->setEnabled(false);
+    updateStatus();
+}
+
+void MapWindow::stopRefresh()
+{
+    if (m_refreshStop)
+        m_refreshStop->store(true);
+}
+
+void MapWindow::finishRefresh(std::optional<TreeSplice> splice, const QString& failure)
+{
+    const bool stopped = m_refreshStop && m_refreshStop->load();
+    const QString folder = m_refreshing;
+    m_refreshStop.reset();
+    m_refreshing.clear();
+    m_refreshAction->setEnabled(bool(m_source.refreshScan));
+    // A result replaced or edited meanwhile is left as it is: the refresh was of another.
+    if (splice && m_state->tree().get() == splice->source) {
+        m_state->applySplice(*splice);
+        if (m_source.publishSplice)
+            m_source.publishSplice(*splice);
+    } else if (!splice && !stopped) {
+        QMessageBox::warning(
+            this, tr("Refresh This Folder"),
+            tr("“%1” could not be scanned again.").arg(folder) +
+                (failure.isEmpty() ? QString() : QStringLiteral("\n\n") + failure));
+    }
+    updateStatus();
+    emit refreshFinished();
 }
 
 ItemActionServices MapWindow::withDialogs(ItemActionServices services)
@@ -188,19 +391,35 @@ void MapWindow::showComparison()
         return;
     m_shownComparison = shown;
     QList<MapColumn> columns = defaultMapColumns();
-    if (shown) {
+    if (shown)
         columns.append(changeMapColumn(m_comparison));
-        m_treemap->setColoring(std::make_unique<GrowthColoring>(m_comparison));
-    } else {
-        m_treemap->setColoring(std::make_unique<KindColoring>());
+    applyColoring();
+    m_tree->setColumns(std::move(columns));
+}
+
+void MapWindow::applyColoring()
+{
+    std::unique_ptr<TileColoring> coloring;
+    if (m_shownComparison)
+        coloring = std::make_unique<GrowthColoring>(m_comparison);
+    else
+        coloring = std::make_unique<KindColoring>();
+    if (const std::optional<FileTypesPanel::Type> type = m_types->chosenType()) {
+        auto kinds = std::make_shared<KindClassifier>();
+        coloring = std::make_unique<HighlightColoring>(
+            std::move(coloring), [type = *type, kinds](const FolderItem& item) {
+                return FileTypesPanel::isOfType(type, item.nameBytes(), *kinds);
+            });
     }
-    m_list->setColumns(std::move(columns));
+    m_treemap->setColoring(std::move(coloring));
 }
 
 QString MapWindow::statusText() const
 {
     if (!m_state->tree())
         return tr("No scan result yet");
+    if (isRefreshing())
+        return tr("Scanning “%1” again… (Esc stops)").arg(m_refreshing);
     const QString entries =
         tr("%1 entries in the result")
             .arg(QLocale().toString(
@@ -208,6 +427,12 @@ QString MapWindow::statusText() const
     const FolderItem item = m_state->selectedItem();
     if (!item.isValid())
         return entries + stoppedNote();
+    const std::size_t count = m_state->selectedNodes().size();
+    if (count > 1)
+        return tr("%1 items selected, %2")
+                   .arg(QLocale().toString(qint64(count)),
+                        QString::fromStdString(formatBytes(m_state->selectedBytes()))) +
+               QStringLiteral("  ·  ") + entries + stoppedNote();
     const std::uint32_t parent = m_state->index().parentOf(item.index());
     QString text = QFile::decodeName(m_state->pathOf(item.index())) + QStringLiteral("  —  ") +
                    QString::fromStdString(formatBytes(item.size()));
@@ -262,7 +487,7 @@ void MapWindow::updateStatus()
 
 void MapWindow::updateActions()
 {
-    const bool selected = m_state->selection().has_value();
+    const bool selected = !m_state->selectedNodes().empty();
     for (QAction* action : m_itemMenu->actions())
         action->setEnabled(selected);
     // Trash and delete also wait for a running one, and need a result that is this disk's.
@@ -291,6 +516,69 @@ void MapWindow::showBusy(bool busy)
 
 void MapWindow::showContextMenu(const QPoint& globalPos)
 {
-    if (m_state->selection())
+    if (!m_state->selectedNodes().empty())
         m_itemMenu->popup(globalPos);
+}
+
+void MapWindow::updateTitle()
+{
+    const std::string& path = m_source.scans.folderPath();
+    setWindowTitle(m_state->tree() && !path.empty()
+                       ? tr("%1 — Map").arg(QFile::decodeName(QByteArray::fromStdString(path)))
+                       : tr("Map"));
+}
+
+void MapWindow::placeBeside(const QWidget* mainWindow)
+{
+    if (m_source.settings)
+        if (const auto geometry = m_source.settings->bytes(kGeometryKey))
+            if (restoreGeometry(*geometry))
+                return;
+    if (!mainWindow)
+        return;
+    const QRect main = mainWindow->frameGeometry();
+    const QScreen* screen = mainWindow->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QSize own = frameGeometry().size();
+    const int top =
+        std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - own.height()));
+    if (main.right() + own.width() <= room.right())
+        move(main.right() + 1, top);
+    else if (main.left() - own.width() >= room.left())
+        move(main.left() - own.width(), top);
+    else
+        move(std::max(room.left(), room.right() - own.width()), top);
+}
+
+void MapWindow::restoreLayout()
+{
+    if (!m_source.settings)
+        return;
+    SettingsStore& settings = *m_source.settings;
+    if (const auto state = settings.bytes(kSplitterKey))
+        m_split->restoreState(*state);
+    if (const auto state = settings.bytes(kTreeHeaderKey)) {
+        m_tree->header()->restoreState(*state);
+        m_tree->fitColumns();
+    }
+    if (const auto panel = settings.bytes(kPanelKey))
+        m_panels->setCurrentIndex(std::clamp(panel->toInt(), 0, m_panels->count() - 1));
+}
+
+void MapWindow::saveLayout()
+{
+    if (!m_source.settings)
+        return;
+    SettingsStore& settings = *m_source.settings;
+    settings.setBytes(kGeometryKey, saveGeometry());
+    settings.setBytes(kSplitterKey, m_split->saveState());
+    settings.setBytes(kTreeHeaderKey, m_tree->header()->saveState());
+    settings.setBytes(kPanelKey, QByteArray::number(m_panels->currentIndex()));
+}
+
+void MapWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        saveLayout();
 }

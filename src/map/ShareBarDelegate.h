@@ -2,8 +2,9 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <utility>
 
-// Draws the cells of bar columns (MapListModel::IsBarRole) as a share bar with the
+// Draws the cells of bar columns (MapTreeModel::IsBarRole) as a share bar with the
 // percentage beside it; other cells as usual.
 class ShareBarDelegate : public QStyledItemDelegate
 {
@@ -15,6 +16,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // The colours of a bar's trough and of its filled part.
+    [[nodiscard]] static std::pair<QColor, QColor> barColors(const QPalette& palette,
+                                                             bool selected);
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const override;
 };

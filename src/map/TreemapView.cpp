@@ -91,13 +91,50 @@ void TreemapView::paintEvent(QPaintEvent*)
         painter.setPen(QPen(QColor(255, 255, 255, 200), 1));
         painter.drawRect(logicalRect(m_hovered).adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    const std::optional<std::uint32_t> selected = m_state.selection();
-    const int tile = selected ? tileOf(*selected) : -1;
-    if (tile > 0) {
-        const QRectF outline = logicalRect(tile).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(Qt::black, 3));
+    paintLabels(painter);
+    paintSelection(painter);
+}
+
+void TreemapView::paintLabels(QPainter& painter) const
+{
+    // The entries of the folder shown, name over size, where both fit inside the tile.
+    const QFontMetrics metrics = fontMetrics();
+    const int line = metrics.height();
+    for (std::size_t i = 1; i < m_tiles.size(); ++i) {
+        const MapTile& tile = m_tiles[i];
+        if (tile.depth != 1 || tile.kind == MapTile::Rest)
+            continue;
+        const QRectF room = logicalRect(int(i)).adjusted(4, 3, -4, -3);
+        if (room.height() < 2 * line)
+            continue;
+        const FolderItem item = m_state.item(tile.node);
+        const QString name = item.name();
+        const QString size = QString::fromStdString(formatBytes(item.size()));
+        if (metrics.horizontalAdvance(name) > room.width() ||
+            metrics.horizontalAdvance(size) > room.width())
+            continue;
+        const QString text = name + u'\n' + size;
+        painter.setPen(QColor(0, 0, 0, 170));
+        painter.drawText(room.translated(1, 1), Qt::AlignLeft | Qt::AlignTop, text);
+        painter.setPen(Qt::white);
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop, text);
+    }
+}
+
+void TreemapView::paintSelection(QPainter& painter) const
+{
+    if (m_state.selectedNodes().empty())
+        return;
+    const std::optional<std::uint32_t> current = m_state.selection();
+    for (std::size_t i = 1; i < m_tiles.size(); ++i) {
+        const MapTile& tile = m_tiles[i];
+        if (tile.kind == MapTile::Rest || !m_state.isSelected(tile.node))
+            continue;
+        const QRectF outline = logicalRect(int(i)).adjusted(1, 1, -1, -1);
+        const bool isCurrent = tile.node == current;
+        painter.setPen(QPen(Qt::black, isCurrent ? 3 : 2));
         painter.drawRect(outline);
-        painter.setPen(QPen(QColor(255, 230, 80), 1.5));
+        painter.setPen(QPen(isCurrent ? QColor(255, 230, 80) : QColor(255, 255, 255), 1.5));
         painter.drawRect(outline);
     }
 }
@@ -118,11 +155,17 @@ void TreemapView::hoverAt(const QPointF& point)
     update();
 }
 
-void TreemapView::selectTile(int tile)
+void TreemapView::selectTile(int tile, Qt::KeyboardModifiers modifiers)
 {
     if (tile <= 0)
         return; // the focused folder itself is not a choice: it is what the map shows
-    m_state.select(m_tiles[std::size_t(tile)].node);
+    const std::uint32_t node = m_tiles[std::size_t(tile)].node;
+    if (modifiers & Qt::ControlModifier)
+        m_state.toggleSelected(node);
+    else if (modifiers & Qt::ShiftModifier)
+        m_state.setSelection(m_state.selectedNodes(), node);
+    else
+        m_state.select(node);
 }
 
 void TreemapView::activate(int tile)
@@ -140,7 +183,12 @@ void TreemapView::activate(int tile)
 void TreemapView::mousePressEvent(QMouseEvent* event)
 {
     ensureLaidOut();
-    selectTile(tileAtPoint(event->position()));
+    const int tile = tileAtPoint(event->position());
+    // A right click on a selected tile keeps the selection, so the menu acts on all of it.
+    const bool keep = event->button() == Qt::RightButton && tile > 0 &&
+                      m_state.isSelected(m_tiles[std::size_t(tile)].node);
+    if (!keep)
+        selectTile(tile, event->modifiers());
     QWidget::mousePressEvent(event);
 }
 
@@ -165,9 +213,12 @@ void TreemapView::leaveEvent(QEvent* event)
 void TreemapView::contextMenuEvent(QContextMenuEvent* event)
 {
     ensureLaidOut();
-    if (event->reason() == QContextMenuEvent::Mouse)
-        selectTile(tileAtPoint(event->pos()));
-    if (m_state.selection())
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const int tile = tileAtPoint(event->pos());
+        if (tile > 0 && !m_state.isSelected(m_tiles[std::size_t(tile)].node))
+            selectTile(tile);
+    }
+    if (!m_state.selectedNodes().empty())
         emit contextMenuWanted(event->globalPos());
 }
 

@@ -10,12 +10,15 @@
 #include <vector>
 
 class MapState;
+class QPainter;
 
 // The treemap of the focused folder, drawn with cushions and kept as an image: the image
 // is laid out and rendered again only when the size, the focus or the result changes, so
 // hovering and selecting only draw outlines over it. Clicking selects, double-clicking a
 // folder (or Enter on it) zooms in, Backspace or Alt+Up goes up, the arrow keys move the
-// selection to the neighbouring tile. Hovering shows the entry's path, size and shares.
+// selection to the neighbouring tile; Ctrl+click adds or removes a tile, Shift+click adds.
+// Hovering shows the entry's path, size and shares. The entries of the folder shown carry
+// their name and size where both fit in the tile.
 // GUI thread only; the state outlives the view.
 class TreemapView : public QWidget
 {
@@ -58,7 +61,10 @@ private:
     void invalidate();
     [[nodiscard]] int tileAtPoint(const QPointF& logical) const;
     [[nodiscard]] QRectF logicalRect(int tile) const;
-    void selectTile(int tile);
+    // Selects the tile's entry alone, or with Ctrl adds or takes it out, with Shift adds it.
+    void selectTile(int tile, Qt::KeyboardModifiers modifiers = {});
+    void paintSelection(QPainter& painter) const;
+    void paintLabels(QPainter& painter) const;
     void moveSelection(int dx, int dy);
     void activate(int tile);
 

@@ -53,6 +53,14 @@ void ContentView::applyRemoval(const TreeRemoval& removal)
     m_appData.setSelectedDirectorySize(removal.tree->root().size());
 }
 
+void ContentView::applySplice(const TreeSplice& splice)
+{
+    if (!m_scans->folder() || m_scans->folder().get() != splice.source)
+        return; // made from a result this window no longer shows
+    m_scans->setFolder(splice.tree);
+    m_appData.setSelectedDirectorySize(splice.tree->root().size());
+}
+
 void ContentView::connectButtons()
 {
     const auto selectFolder = [this] { m_selection->selectFolder(); };

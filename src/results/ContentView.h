@@ -49,6 +49,9 @@ public:
     // Takes the result with one entry less (moved to the trash elsewhere) into the slot
     // without a rescan: rows stay expanded, sizes and the total follow.
     void applyRemoval(const TreeRemoval& removal);
+    // Shows the result after one of its folders was scanned again (from the Map); ignored
+    // unless made from the result shown.
+    void applySplice(const TreeSplice& splice);
 
 signals:
     // After loadSavedFolder ran for a status line that came on screen (tests wait on it).

@@ -9,9 +9,10 @@
 
 EntryStatus EntryStatus::of(const struct stat& status)
 {
-    return {std::uint64_t(status.st_dev),  std::uint64_t(status.st_ino),
-            std::int64_t(status.st_size),  std::int64_t(status.st_blocks),
-            std::uint32_t(status.st_mode), std::uint32_t(status.st_nlink)};
+    return {std::uint64_t(status.st_dev),       std::uint64_t(status.st_ino),
+            std::int64_t(status.st_size),       std::int64_t(status.st_blocks),
+            std::uint32_t(status.st_mode),      std::uint32_t(status.st_nlink),
+            std::int64_t(status.st_mtim.tv_sec)};
 }
 
 int examineOpenFolder(int fd, EntryStatus& status, bool& mountRoot)
@@ -25,7 +26,8 @@ int examineOpenFolder(int fd, EntryStatus& status, bool& mountRoot)
                   std::int64_t(extended.stx_size),
                   std::int64_t(extended.stx_blocks),
                   extended.stx_mode,
-                  extended.stx_nlink};
+                  extended.stx_nlink,
+                  std::int64_t(extended.stx_mtime.tv_sec)};
         mountRoot = !(extended.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) ||
                     (extended.stx_attributes & STATX_ATTR_MOUNT_ROOT);
         return 0;

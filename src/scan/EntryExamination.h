@@ -14,6 +14,7 @@ struct EntryStatus
     std::int64_t blocks = 0; // 512-byte units
     std::uint32_t mode = 0;
     std::uint32_t links = 0;
+    std::int64_t modified = 0; // seconds since the epoch
 
     [[nodiscard]] static EntryStatus of(const struct stat& status);
     [[nodiscard]] bool sameObject(const EntryStatus& other) const

@@ -18,6 +18,8 @@ std::uint64_t mix(std::uint64_t z)
 
 // A folder's extras start with its child count.
 constexpr std::size_t kChildCountBytes = sizeof(std::uint32_t);
+// Every record holds its modification day between its name and its extras.
+constexpr std::size_t kDayBytes = sizeof(std::uint16_t);
 
 // Name lengths (and a folder's own figures) are stored as LEB128: one byte below 128, which
 // nearly every name length is.
@@ -45,6 +47,12 @@ std::size_t getLength(const char* in, std::size_t& length)
 }
 
 } // namespace
+
+std::uint16_t ModifiedDay::fromSeconds(std::int64_t seconds)
+{
+    const std::int64_t days = seconds >= 0 ? seconds / kSecondsPerDay : 0;
+    return std::uint16_t(std::min<std::int64_t>(days + 1, UINT16_MAX));
+}
 
 QString ItemId::toString() const
 {
@@ -78,6 +86,11 @@ std::int64_t FolderItem::size() const
 bool FolderItem::isFolder() const
 {
     return m_tree->node(m_index).isFolder();
+}
+
+std::uint16_t FolderItem::modifiedDay() const
+{
+    return m_tree->modifiedDay(m_tree->node(m_index));
 }
 
 std::uint32_t FolderItem::childCount() const
@@ -117,7 +130,15 @@ std::string_view FolderTree::name(const FolderNode& node) const
 char* FolderTree::extras(const FolderNode& node) const
 {
     const std::string_view named = name(node);
-    return const_cast<char*>(named.data()) + named.size();
+    return const_cast<char*>(named.data()) + named.size() + kDayBytes;
+}
+
+std::uint16_t FolderTree::modifiedDay(const FolderNode& node) const
+{
+    const std::string_view named = name(node);
+    std::uint16_t day = 0;
+    std::memcpy(&day, named.data() + named.size(), sizeof day);
+    return day;
 }
 
 std::uint32_t FolderTree::childCount(const FolderNode& node) const
@@ -219,16 +240,16 @@ FolderTreeBuilder::FolderTreeBuilder() : m_tree(new FolderTree)
     m_tree->m_idKey = {random->generate64(), random->generate64()};
 }
 
-FolderNode FolderTreeBuilder::makeNode(std::string_view name, bool isFolder)
+FolderNode FolderTreeBuilder::makeNode(std::string_view name, bool isFolder, std::uint16_t day)
 {
     static constexpr char kNoChildren[kChildCountBytes] = {};
     if (!isFolder)
-        return store(name, {}, 0);
-    return store(name, kNoChildren, FolderNode::kFolder);
+        return store(name, day, {}, 0);
+    return store(name, day, kNoChildren, FolderNode::kFolder);
 }
 
 FolderNode FolderTreeBuilder::makeFolder(std::string_view name, EntryFigures own,
-                                         std::optional<std::uint64_t> device)
+                                         std::optional<std::uint64_t> device, std::uint16_t day)
 {
     // The child count, set later; own figures as two LEB128 numbers: a folder's are small
     // (4096 twice is 4 bytes).
@@ -242,11 +263,12 @@ FolderNode FolderTreeBuilder::makeFolder(std::string_view name, EntryFigures own
         bytes += sizeof *device;
         flags |= FolderNode::kOtherDevice;
     }
-    return store(name, std::span<const char>(extra, bytes), flags);
+    return store(name, day, std::span<const char>(extra, bytes), flags);
 }
 
 FolderNode FolderTreeBuilder::makeFile(std::string_view name, EntryFigures figures,
-                                       const HardLink* link, bool repeated, bool notRegular)
+                                       const HardLink* link, bool repeated, bool notRegular,
+                                       std::uint16_t day)
 {
     const bool disk = m_tree->m_diskUsage;
     const std::int64_t counted = disk ? figures.disk : figures.apparent;
@@ -270,7 +292,7 @@ FolderNode FolderTreeBuilder::makeFile(std::string_view name, EntryFigures figur
         extraBytes += sizeof other;
         flags |= FolderNode::kOtherInExtras;
     }
-    FolderNode node = store(name, std::span<const char>(extra, extraBytes), flags);
+    FolderNode node = store(name, day, std::span<const char>(extra, extraBytes), flags);
     node.setSize(link && repeated ? 0 : counted);
     node.firstChild = fits ? std::uint32_t(compact) : 0;
     return node;
@@ -286,24 +308,25 @@ void FolderTreeBuilder::setChildren(FolderNode& folder, std::uint32_t first, std
     std::memcpy(m_tree->extras(folder), &count, sizeof count);
 }
 
-FolderNode FolderTreeBuilder::copyNode(const FolderTree& tree, const FolderNode& node)
+FolderNode FolderTreeBuilder::copyNode(const FolderTree& tree, const FolderNode& node,
+                                       std::optional<std::string_view> name)
 {
     FolderNode copy = node;
     const FolderNode stored =
-        store(tree.name(node), std::span<const char>(tree.extras(node), tree.extraBytes(node)),
-              node.flags());
+        store(name.value_or(tree.name(node)), tree.modifiedDay(node),
+              std::span<const char>(tree.extras(node), tree.extraBytes(node)), node.flags());
     copy.setNameOffset(stored.nameOffset());
     return copy;
 }
 
-FolderNode FolderTreeBuilder::store(std::string_view name, std::span<const char> extra,
-                                    std::uint8_t flags)
+FolderNode FolderTreeBuilder::store(std::string_view name, std::uint16_t day,
+                                    std::span<const char> extra, std::uint8_t flags)
 {
     // Linux names are at most 255 bytes; anything longer is cut rather than overflow.
     const std::size_t length = std::min<std::size_t>(name.size(), UINT16_MAX);
     char prefix[3];
     const std::size_t prefixBytes = putLength(prefix, length);
-    const std::size_t stored = prefixBytes + length + extra.size();
+    const std::size_t stored = prefixBytes + length + kDayBytes + extra.size();
     std::uint64_t offset = m_nameEnd;
     if (offset % FolderTree::kNameChunkBytes + stored > FolderTree::kNameChunkBytes)
         offset += FolderTree::kNameChunkBytes - offset % FolderTree::kNameChunkBytes;
@@ -317,8 +340,9 @@ FolderNode FolderTreeBuilder::store(std::string_view name, std::span<const char>
     std::memcpy(out, prefix, prefixBytes);
     if (length != 0) // an empty view may have no storage at all
         std::memcpy(out + prefixBytes, name.data(), length);
+    std::memcpy(out + prefixBytes + length, &day, sizeof day);
     if (!extra.empty())
-        std::memcpy(out + prefixBytes + length, extra.data(), extra.size());
+        std::memcpy(out + prefixBytes + length + kDayBytes, extra.data(), extra.size());
     m_nameEnd = offset + stored;
 
     FolderNode node;

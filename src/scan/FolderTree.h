@@ -34,8 +34,9 @@ struct ItemId
 };
 
 // The stored form of one entry, 16 bytes. The rest of an entry lives after its name in
-// the name arena, which holds each name as its length (LEB128) followed by its bytes and
-// then the entry's extras, in this order where present:
+// the name arena, which holds each name as its length (LEB128) followed by its bytes, its
+// modification day (2 bytes, see ModifiedDay) and then the entry's extras, in this order
+// where present:
 // - a folder: its child count (4 bytes), its own figures (kOwnFigures; two LEB128 numbers)
 //   and, on another device than its parent, that device (kOtherDevice; 8 bytes);
 // - a file with several names: its identity and counted figure (kHardLinked), then the
@@ -112,6 +113,22 @@ struct EntryFigures
     std::int64_t disk = 0;
 };
 
+// When an entry was last modified, kept to the day in 2 bytes (a second-exact time would
+// cost 2 more per entry, beyond what a million-entry scan may take): days since
+// 1970-01-01 UTC plus one, so 0 means not known. Times before 1970 count as its first day,
+// times after 2149-06-05 as that day.
+namespace ModifiedDay {
+inline constexpr std::uint16_t kUnknown = 0;
+inline constexpr std::int64_t kSecondsPerDay = 86'400;
+// The day of a time in seconds since the epoch.
+[[nodiscard]] std::uint16_t fromSeconds(std::int64_t seconds);
+// The first second of a stored day; only for a known day.
+[[nodiscard]] inline std::int64_t toSeconds(std::uint16_t day)
+{
+    return (std::int64_t(day) - 1) * kSecondsPerDay;
+}
+} // namespace ModifiedDay
+
 // The identity of a file with several names.
 struct HardLink
 {
@@ -146,6 +163,8 @@ public:
     [[nodiscard]] std::uint32_t childCount() const;
     [[nodiscard]] FolderItem child(std::uint32_t row) const; // in listing order
     [[nodiscard]] std::vector<FolderItem> children() const;  // in listing order
+    // The modification day (ModifiedDay), kUnknown where the source had none.
+    [[nodiscard]] std::uint16_t modifiedDay() const;
 
     [[nodiscard]] const FolderTree* tree() const { return m_tree; }
     [[nodiscard]] std::uint32_t index() const { return m_index; }
@@ -172,6 +191,7 @@ public:
     // A folder's number of children; 0 for anything else.
     [[nodiscard]] std::uint32_t childCount(const FolderNode& node) const;
     [[nodiscard]] ItemId idOf(std::uint32_t index) const;
+    [[nodiscard]] std::uint16_t modifiedDay(const FolderNode& node) const;
     // Whether `size` counts allocated bytes (true) or lengths (false).
     [[nodiscard]] bool countsDiskUsage() const { return m_diskUsage; }
     // Whether a file with several names counts once (for its first name).
@@ -243,15 +263,19 @@ public:
         std::uint64_t names = 0;
     };
 
-    // Stores a name; returns a node with the name set, size 0, no children.
-    [[nodiscard]] FolderNode makeNode(std::string_view name, bool isFolder);
+    // Stores a name; returns a node with the name set, size 0, no children. `day` is the
+    // entry's modification day (ModifiedDay) in every make function.
+    [[nodiscard]] FolderNode makeNode(std::string_view name, bool isFolder,
+                                      std::uint16_t day = ModifiedDay::kUnknown);
     // A folder node that keeps its own figures, and its device where `device` is given.
     [[nodiscard]] FolderNode makeFolder(std::string_view name, EntryFigures own,
-                                        std::optional<std::uint64_t> device);
+                                        std::optional<std::uint64_t> device,
+                                        std::uint16_t day = ModifiedDay::kUnknown);
     // A file node counted by the tree's measure, or as 0 when `repeated`; `link` for a file
     // with several names.
     [[nodiscard]] FolderNode makeFile(std::string_view name, EntryFigures figures,
-                                      const HardLink* link, bool repeated, bool notRegular);
+                                      const HardLink* link, bool repeated, bool notRegular,
+                                      std::uint16_t day = ModifiedDay::kUnknown);
     void setCountsDiskUsage(bool diskUsage) { m_tree->m_diskUsage = diskUsage; }
     // What the sizes count besides, recorded so that a comparison can read a scan file
     // with the same measures; they do not change what the builder stores.
@@ -272,9 +296,10 @@ public:
     // Appends children as one contiguous block; returns the index of the first.
     std::uint32_t appendBlock(const FolderNode* nodes, std::size_t count);
     [[nodiscard]] Mark mark() const { return {m_tree->m_nodeCount, m_nameEnd}; }
-    // A copy of `node` of `tree`: the same figures, flags and children, with its name and
-    // extras stored here.
-    [[nodiscard]] FolderNode copyNode(const FolderTree& tree, const FolderNode& node);
+    // A copy of `node` of `tree`: the same figures, flags, day and children, with its name
+    // (or `name` in its place) and extras stored here.
+    [[nodiscard]] FolderNode copyNode(const FolderTree& tree, const FolderNode& node,
+                                      std::optional<std::string_view> name = std::nullopt);
     // A record built at the same index as one of `original`'s gets the same id: for edits
     // that copy a finished tree and keep the identity of what they leave unchanged.
     // Also keeps what the original says of its paths, its completeness and its unreadable
@@ -290,8 +315,8 @@ public:
 
 private:
     std::uint32_t appendNode(const FolderNode& node);
-    [[nodiscard]] FolderNode store(std::string_view name, std::span<const char> extra,
-                                   std::uint8_t flags);
+    [[nodiscard]] FolderNode store(std::string_view name, std::uint16_t day,
+                                   std::span<const char> extra, std::uint8_t flags);
 
     std::unique_ptr<FolderTree> m_tree;
     std::uint64_t m_nameEnd = 0; // global offset of the next free name byte

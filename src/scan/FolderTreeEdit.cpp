@@ -9,9 +9,10 @@ namespace {
 
 constexpr std::size_t kBatch = 4096;
 
-bool isChainFromRoot(const FolderTree& tree, std::span<const std::uint32_t> path)
+bool isChainFromRoot(const FolderTree& tree, std::span<const std::uint32_t> path,
+                     std::size_t shortest = 2)
 {
-    if (path.size() < 2 || path.front() != tree.root().index())
+    if (path.size() < shortest || path.front() != tree.root().index())
         return false;
     for (std::size_t i = 1; i < path.size(); ++i) {
         const FolderNode& parent = tree.node(path[i - 1]);
@@ -167,4 +168,76 @@ std::optional<TreeRemoval> removeEntry(const FolderTree& tree,
     const std::vector<std::vector<std::uint32_t>> paths{
         std::vector<std::uint32_t>(pathFromRoot.begin(), pathFromRoot.end())};
     return removeEntries(tree, paths);
+}
+
+namespace {
+
+// Appends `node` through `batch`, flushing it when full.
+void appendBatched(FolderTreeBuilder& builder, std::vector<FolderNode>& batch,
+                   const FolderNode& node)
+{
+    batch.push_back(node);
+    if (batch.size() == kBatch) {
+        builder.appendBlock(batch.data(), batch.size());
+        batch.clear();
+    }
+}
+
+} // namespace
+
+std::optional<TreeSplice> spliceSubtree(const FolderTree& tree,
+                                        std::span<const std::uint32_t> pathFromRoot,
+                                        const FolderTree& fresh)
+{
+    const std::uint32_t root = tree.root().index();
+    const FolderNode& freshRoot = fresh.node(fresh.root().index());
+    if (!isChainFromRoot(tree, pathFromRoot, 1) || root + 1 != tree.nodeCount() ||
+        !tree.node(pathFromRoot.back()).isFolder() || !freshRoot.isFolder() ||
+        fresh.countsDiskUsage() != tree.countsDiskUsage())
+        return std::nullopt;
+    TreeSplice result;
+    result.source = &tree;
+    result.folder = pathFromRoot.back();
+    result.oldRoot = root;
+    const std::uint32_t freshBelow = fresh.root().index(); // fresh entries below its root
+    result.newRoot = root + freshBelow;
+    result.sizeChange = freshRoot.size() - tree.node(result.folder).size();
+    std::vector<bool> blank = subtreeOf(tree, result.folder);
+    blank[result.folder] = false;
+    std::vector<bool> above(tree.nodeCount(), false);
+    for (const std::uint32_t index : pathFromRoot)
+        above[index] = true;
+
+    FolderTreeBuilder builder;
+    builder.keepIdentityOf(tree);
+    builder.setCountsDiskUsage(tree.countsDiskUsage());
+    std::vector<FolderNode> batch;
+    batch.reserve(kBatch);
+    const auto copied = [&](std::uint32_t index) {
+        if (blank[index])
+            return builder.makeNode({}, false);
+        if (index != result.folder)
+            return builder.copyNode(tree, tree.node(index));
+        FolderNode folder = builder.copyNode(fresh, freshRoot, tree.name(tree.node(index)));
+        folder.firstChild += root; // where the fresh entries begin
+        return folder;
+    };
+    for (std::uint32_t index = 0; index < root; ++index) {
+        FolderNode node = copied(index);
+        if (above[index] && index != result.folder)
+            node.setSize(node.size() + result.sizeChange);
+        appendBatched(builder, batch, node);
+    }
+    for (std::uint32_t index = 0; index < freshBelow; ++index) {
+        FolderNode node = builder.copyNode(fresh, fresh.node(index));
+        if (node.isFolder())
+            node.firstChild += root;
+        appendBatched(builder, batch, node);
+    }
+    builder.appendBlock(batch.data(), batch.size());
+    FolderNode top = result.folder == root ? copied(root) : builder.copyNode(tree, tree.node(root));
+    if (result.folder != root)
+        top.setSize(top.size() + result.sizeChange);
+    result.tree = builder.finish(top);
+    return result;
 }

@@ -206,7 +206,7 @@ bool FolderWalk::openFrame(Frame& frame, int fd, const EntryStatus& status, std:
     frame.failed = false;
     frame.mark = m_builder.mark();
     frame.node = m_builder.makeFolder(std::string_view(m_path).substr(nameStart), frame.own,
-                                      frame.ownDevice);
+                                      frame.ownDevice, ModifiedDay::fromSeconds(status.modified));
     return true;
 }
 
@@ -292,8 +292,9 @@ void FolderWalk::addFile(Frame& frame, std::string_view name, const EntryStatus&
     const HardLink link{status.device, status.inode, status.links};
     const bool repeated = severalNames && m_options.hardLinksOnce &&
                           !m_hardLinks.insert({dev_t(status.device), ino_t(status.inode)}).second;
-    const FolderNode node = m_builder.makeFile(
-        name, figuresOf(status), severalNames ? &link : nullptr, repeated, !S_ISREG(status.mode));
+    const FolderNode node =
+        m_builder.makeFile(name, figuresOf(status), severalNames ? &link : nullptr, repeated,
+                           !S_ISREG(status.mode), ModifiedDay::fromSeconds(status.modified));
     frame.children.push_back(node);
     frame.total = addSaturating(frame.total, node.size());
     m_observer.counted(node.size());

@@ -242,6 +242,32 @@ std::uint64_t JsonCursor::readUnsigned(const std::string& what)
     return value;
 }
 
+std::optional<std::uint64_t> JsonCursor::readWholeOrSkip()
+{
+    int c = peekAfterSpace();
+    if (!isDigit(c)) {
+        skipValue();
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    bool fits = true;
+    for (; isDigit(c); c = peek()) {
+        const auto digit = std::uint64_t(c - '0');
+        fits = fits && value <= (UINT64_MAX - digit) / 10;
+        value = fits ? value * 10 + digit : 0;
+        advance();
+    }
+    const auto partOfNumber = [](int at) {
+        return isDigit(at) || at == '.' || at == 'e' || at == 'E' || at == '+' || at == '-';
+    };
+    if (partOfNumber(c)) {
+        for (; partOfNumber(c); c = peek())
+            advance();
+        return std::nullopt;
+    }
+    return fits ? std::optional(value) : std::nullopt;
+}
+
 bool JsonCursor::readBool(const char* what)
 {
     const int c = peekAfterSpace();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ public:
     [[nodiscard]] bool readString(std::string& out, std::size_t limit, const char* what);
     // A non-negative whole number; negative, fractional and too large numbers fail.
     [[nodiscard]] std::uint64_t readUnsigned(const std::string& what);
+    // A plain whole number of 0 or more below 2^64; any other value (a fraction, an
+    // exponent, a sign, a larger number, a text) is skipped and gives nullopt. For figures
+    // a file may write in more than one way and that are not worth failing over.
+    [[nodiscard]] std::optional<std::uint64_t> readWholeOrSkip();
     [[nodiscard]] bool readBool(const char* what);
     // Any JSON value, nested to any depth, without recursion.
     void skipValue();

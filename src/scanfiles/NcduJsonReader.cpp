@@ -223,6 +223,8 @@ void NcduJsonReader::Parser::readField(ScanFileEntry& entry, bool& named)
         entry.hasDev = true;
     } else if (key == "nlink") {
         entry.nlink = m_cursor.readUnsigned("a link count for \"nlink\"");
+    } else if (key == "mtime") {
+        entry.mtime = m_cursor.readWholeOrSkip().value_or(0); // a day is only a detail
     } else if (key == "hlnkc") {
         entry.hlnkc = m_cursor.readBool("true or false for \"hlnkc\"");
     } else if (key == "read_error") {

@@ -121,6 +121,8 @@ void NcduJsonWriter::writeEntry(const FolderTree& tree, const FolderNode& node,
         putFlag("notreg", true);
     if (tree.hasReadError(node))
         putFlag("read_error", true);
+    if (const std::uint16_t day = tree.modifiedDay(node); day != ModifiedDay::kUnknown)
+        putField("mtime", ModifiedDay::toSeconds(day));
     put('}');
 }
 

@@ -26,6 +26,7 @@ struct ScanFileEntry
     std::uint64_t ino = 0;
     std::uint64_t dev = 0;
     std::uint64_t nlink = 0;
+    std::uint64_t mtime = 0; // seconds since the epoch; 0 when not written
     bool hasDev = false;   // `dev` was written; otherwise the parent's device applies
     bool sized = false;    // `asize` or `dsize` was written
     bool hasDsize = false; // `dsize` was written

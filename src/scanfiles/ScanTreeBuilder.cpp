@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScanTreeBuilder.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -53,6 +54,13 @@ bool ScanTreeBuilder::header(const ScanFileHeader& header)
     return true;
 }
 
+std::uint16_t ScanTreeBuilder::dayOf(const ScanFileEntry& entry)
+{
+    if (entry.mtime == 0)
+        return ModifiedDay::kUnknown;
+    return ModifiedDay::fromSeconds(std::int64_t(std::min<std::uint64_t>(entry.mtime, INT64_MAX)));
+}
+
 bool ScanTreeBuilder::beginFolder(const ScanFileEntry& folder)
 {
     if (!countNode())
@@ -71,7 +79,8 @@ bool ScanTreeBuilder::beginFolder(const ScanFileEntry& folder)
     const EntryFigures own =
         folder.sized ? figuresOf(folder) : EntryFigures{m_unsizedFolder, m_unsizedFolder};
     frame.node = m_builder.makeFolder(isRoot ? rootName(folder.name) : folder.name, own,
-                                      otherDevice ? std::optional(device) : std::nullopt);
+                                      otherDevice ? std::optional(device) : std::nullopt,
+                                      dayOf(folder));
     frame.children.clear();
     frame.device = device;
     frame.pathLength = isRoot ? 0 : m_path.size();
@@ -102,7 +111,8 @@ bool ScanTreeBuilder::entry(const ScanFileEntry& file)
         std::uint32_t(std::max<std::uint64_t>(std::min<std::uint64_t>(file.nlink, UINT32_MAX), 2))};
     const FolderNode node =
         m_builder.makeFile(file.name, figuresOf(file), identified ? &link : nullptr,
-                           identified && repeatedName(file, device), file.notreg);
+                           identified && repeatedName(file, device), file.notreg,
+                           dayOf(file));
     frame.total = saturatingAdd(frame.total, node.size());
     frame.children.push_back(node);
     return true;

@@ -68,7 +68,7 @@ MainWindow* DunmarrowApp::openMainWindow(const std::optional<QUrl>& initialFolde
                            &QApplication::closeAllWindows,
                            {}};
     if (m_env.showMap)
-        commands.showMap = [this, content] { m_env.showMap(content, m_appData); };
+        commands.showMap = [this, content] { m_env.showMap(content, m_appData, *m_env.settings); };
     commands.stopScan = [this, content] {
         if (m_env.stopScan)
             m_env.stopScan(content);

@@ -39,7 +39,7 @@ struct ShellEnvironment
     // Opens an address in the default browser.
     std::function<bool(const QUrl&)> openUrl;
     // Shows the Map of the main window holding `content` (made by makeContent).
-    std::function<void(QWidget* content, AppData& appData)> showMap;
+    std::function<void(QWidget* content, AppData& appData, SettingsStore& settings)> showMap;
     // Ends the scan running in a content made by makeContent; none when unset.
     std::function<void(QWidget* content)> stopScan = {};
     // Calls `changed` now and whenever a scan starts or ends in `content`; none when unset.

@@ -40,16 +40,21 @@ QWidget* makeMainContent(const ContentContext& context)
     return view;
 }
 
-void showMapFor(QWidget* content, AppData& appData)
+void showMapFor(QWidget* content, AppData& appData, SettingsStore& settings)
 {
     auto* view = qobject_cast<ContentView*>(content);
     if (!view)
         return;
     auto* map = view->findChild<MapWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!map) {
-        const MapSource source{appData, view->scanControl(),
-                               [view](const TreeRemoval& removal) { view->applyRemoval(removal); }};
+        const MapSource source{appData,
+                               view->scanControl(),
+                               [view](const TreeRemoval& removal) { view->applyRemoval(removal); },
+                               &settings,
+                               stoppableScanFolder(),
+                               [view](const TreeSplice& splice) { view->applySplice(splice); }};
         map = new MapWindow(source, desktopServices(), view);
+        map->placeBeside(view->window());
         if (auto* scanFiles =
                 view->findChild<ScanFileCommands*>(QString(), Qt::FindDirectChildrenOnly)) {
             map->setComparison(scanFiles->comparison());

@@ -12,7 +12,7 @@
 
 // Shows the one Map window of the main window whose content this is, made on first use
 // and closed with it.
-void showMapFor(QWidget* content, AppData& appData);
+void showMapFor(QWidget* content, AppData& appData, SettingsStore& settings);
 
 // The application as installed: settings in ~/.config/Dunmarrow, the desktop's folder
 // dialog, the real content and the default browser.

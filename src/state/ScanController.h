@@ -112,6 +112,11 @@ public:
     // Where each scan takes its measures from, read on the GUI thread when it starts;
     // the defaults when none is set.
     void setOptionsSource(std::function<ScanOptions()> source) { m_options = std::move(source); }
+    // The measures a scan started now would take.
+    [[nodiscard]] ScanOptions currentOptions() const
+    {
+        return m_options ? m_options() : ScanOptions{};
+    }
 
 signals:
     void folderChanged();

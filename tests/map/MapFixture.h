@@ -32,9 +32,10 @@ struct MapFixture
     QString detail;
     std::vector<TreeRemoval> published;
     std::optional<TrashOutcome> trashOutcome; // instead of the real trash, when set
+    std::vector<TreeSplice> splices; // what Refresh This Folder handed on
     std::unique_ptr<MapWindow> window;
 
-    MapFixture()
+    explicit MapFixture(SettingsStore* settings = nullptr)
     {
         ItemActionServices services = desktopServices();
         services.openUrl = [this](const QUrl& url) { return opened.append(url), true; };
@@ -51,8 +52,15 @@ struct MapFixture
         services.moveToTrash = [this, real = services.moveToTrash](const QByteArray& path) {
             return trashOutcome ? *trashOutcome : real(path);
         };
-        MapSource source{appData, scans,
-                         [this](const TreeRemoval& removal) { published.push_back(removal); }};
+        MapSource source{appData,
+                         scans,
+                         [this](const TreeRemoval& removal) { published.push_back(removal); },
+                         settings,
+                         [](std::string_view folder, ScanObserver& observer,
+                            const ScanOptions& options, const std::atomic<bool>& stop) {
+                             return scanFolder(folder, observer, options, &stop);
+                         },
+                         [this](const TreeSplice& splice) { splices.push_back(splice); }};
         window = std::make_unique<MapWindow>(source, std::move(services));
     }
 

@@ -1,18 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the Map window on a made-up but realistic home folder (a few thousand files of
-// every kind), with one entry selected, then compared with an earlier scan of it:
+// every kind), with one entry selected, zoomed, compared with an earlier scan of it, with
+// each panel shown, and again in a dark palette:
 //   screenshot_map OUTPUT_FOLDER
+#include "AgePanel.h"
+#include "EntryList.h"
+#include "FileTypesPanel.h"
+#include "LargestFilesPanel.h"
 #include "MapFixture.h"
-#include "MapListView.h"
 #include "MapState.h"
+#include "MapTreeView.h"
 #include "Translations.h"
 #include "TreemapView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStyleFactory>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -26,10 +35,14 @@ public:
                                     std::int64_t typical)
     {
         std::vector<FixtureEntry> out;
-        for (int i = 0; i < count; ++i)
-            out.push_back(
+        for (int i = 0; i < count; ++i) {
+            // Modified some time in the six years before 2026-12-01.
+            const std::int64_t day = 20'787 - std::int64_t(next() % (6 * 365));
+            out.push_back(modifiedAt(
                 file(stem + "-" + std::to_string(i) + "." + ext,
-                     typical / 4 + std::int64_t(next() % std::uint64_t(typical * 3 / 2))));
+                     typical / 4 + std::int64_t(next() % std::uint64_t(typical * 3 / 2))),
+                day * 86'400 + 43'200));
+        }
         return out;
     }
 
@@ -111,6 +124,44 @@ FixtureEntry earlierHomeFolder()
     return home;
 }
 
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
+    dark.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Mid, QColor(0x40, 0x40, 0x40));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
+// The panels, one picture each, with what each is for on screen; `suffix` before ".png".
+bool savePanels(MapFixture& map, const std::shared_ptr<const FolderTree>& tree,
+                const std::function<bool(const QString&)>& save, const QString& suffix)
+{
+    MapWindow& window = *map.window;
+    window.panels().setCurrentWidget(&window.largestFiles());
+    bool ok = save(QStringLiteral("map-largest") + suffix);
+    window.panels().setCurrentWidget(&window.fileTypes());
+    QTreeView& types = window.fileTypes().table();
+    types.setCurrentIndex(types.model()->index(1, 0)); // the second largest kind
+    ok = save(QStringLiteral("map-types") + suffix) && ok;
+    types.clearSelection();
+    window.age().setToday(QDate(2026, 12, 17));
+    window.panels().setCurrentWidget(&window.age());
+    window.age().setOlderThanMonths(60);
+    window.age().list().selectAll();
+    ok = save(QStringLiteral("map-age") + suffix) && ok;
+    window.panels().setCurrentWidget(&window.tree());
+    map.window->state().select(nodeAt(*tree, {"Videos", "wedding.mkv"}));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,22 +181,27 @@ int main(int argc, char** argv)
         return 1;
     map.window->state().select(nodeAt(*tree, {"Videos", "wedding.mkv"}));
     QTest::qWait(100);
-    const auto save = [&](const char* name) {
-        const QString path =
-            QDir(QString::fromLocal8Bit(argv[1])).filePath(QString::fromLatin1(name));
+    const std::function<bool(const QString&)> save = [&](const QString& name) {
+        const QString path = QDir(QString::fromLocal8Bit(argv[1])).filePath(name + ".png");
         QApplication::processEvents();
         const bool ok = map.window->grab().save(path);
         std::printf("%s\n", qPrintable(path));
         return ok;
     };
-    bool ok = save("map.png");
+    bool ok = save("map");
     map.window->state().setFocus(nodeAt(*tree, {"Pictures"}));
     map.window->state().select(nodeAt(*tree, {"Pictures", "raw"}));
-    ok = save("map-zoomed.png") && ok;
+    ok = save("map-zoomed") && ok;
     map.window->state().setFocus(tree->root().index());
+    ok = savePanels(map, tree, save, {}) && ok;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(darkPalette());
+    ok = save("map-dark") && ok;
+    ok = savePanels(map, tree, save, QStringLiteral("-dark")) && ok;
+    QApplication::setPalette(QApplication::style()->standardPalette());
     map.window->setComparison(TreeComparison::compare(tree, buildFixtureTree(earlierHomeFolder())));
-    map.window->list().sortByColumn(4, Qt::DescendingOrder);
+    map.window->tree().sortByColumn(5, Qt::DescendingOrder);
     map.window->state().select(nodeAt(*tree, {"Videos"}));
-    ok = save("map-changes.png") && ok;
+    ok = save("map-changes") && ok;
     return ok ? 0 : 1;
 }

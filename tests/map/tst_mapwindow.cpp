@@ -1,13 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AgePanel.h"
+#include "EntryList.h"
+#include "FileTypesPanel.h"
 #include "GrowthColoring.h"
+#include "HighlightColoring.h"
 #include "KindColoring.h"
+#include "LargestFilesPanel.h"
 #include "MapFixture.h"
-#include "MapListModel.h"
-#include "MapListView.h"
 #include "MapState.h"
+#include "MapTreeModel.h"
+#include "MapTreeView.h"
+#include "MemorySettingsStore.h"
+#include "SearchPanel.h"
 #include "TreemapView.h"
 
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QHeaderView>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(EntryChange)
@@ -15,11 +28,18 @@ Q_DECLARE_METATYPE(GrowthColoring::Level)
 
 namespace {
 
+constexpr std::int64_t kDay = 86'400;
+constexpr std::int64_t k2024 = 19'723 * kDay; // 2024-01-01
+
 FixtureEntry home()
 {
-    return folder("alex", {folder("Videos", {file("film.mkv", 6000), file("clip.mp4", 1500)}),
-                           folder("Music", {file("a.flac", 900), file("b.flac", 700)}),
-                           file("notes.txt", 300), folder("empty", {})});
+    return folder("alex", {modifiedAt(folder("Videos", {modifiedAt(file("film.mkv", 6000), k2024),
+                                                        file("clip.mp4", 1500)}),
+                                      k2024 + 10 * kDay),
+                           modifiedAt(folder("Music", {file("a.flac", 900), file("b.flac", 700)}),
+                                      k2024 + 200 * kDay),
+                           modifiedAt(file("notes.txt", 300), k2024 + 100 * kDay + 5),
+                           folder("empty", {})});
 }
 
 // home() as an earlier scan saw it: a longer clip, a smaller a.flac, no notes.txt.
@@ -55,7 +75,7 @@ private slots:
         QVERIFY(map.window->showsResult());
         QVERIFY(map.window->statusText().contains("9 entries in the result"));
         QVERIFY(!map.window->statusText().contains("Scan stopped"));
-        QCOMPARE(map.window->list().model()->rowCount(), 4);
+        QCOMPARE(map.window->tree().model()->rowCount(), 4);
         // What a stopped scan found says so.
         map.show(buildFixtureTree(home()), "/home/alex", ScanController::Origin::StoppedWalk);
         QVERIFY2(map.window->statusText().endsWith(
@@ -109,7 +129,7 @@ private slots:
         QCOMPARE(state.selection(), nodeAt(*tree, {"Videos"}));
         QTest::keyClick(&treemap, Qt::Key_Return);
         QCOMPARE(state.focus().index(), nodeAt(*tree, {"Videos"}));
-        QCOMPARE(map.window->list().model()->rowCount(), 2);
+        QCOMPARE(map.window->tree().model()->rowCount(), 2);
         QTest::keyClick(&treemap, Qt::Key_Right);
         const std::uint32_t film = nodeAt(*tree, {"Videos", "film.mkv"});
         QCOMPARE(state.selection(), film);
@@ -164,7 +184,7 @@ private slots:
         MapFixture map;
         const auto tree = buildFixtureTree(home());
         map.show(tree, "/home/alex");
-        MapListView& list = map.window->list();
+        MapTreeView& list = map.window->tree();
         QCOMPARE(list.model()->index(0, 0).data().toString(), QStringLiteral("Videos"));
         list.selectionModel()->select(list.model()->index(1, 0),
                                       QItemSelectionModel::ClearAndSelect |
@@ -186,7 +206,9 @@ private slots:
         QTest::newRow("name down") << 0 << int(Qt::DescendingOrder) << "Videos";
         QTest::newRow("size up") << 1 << int(Qt::AscendingOrder) << "empty";
         QTest::newRow("share down") << 2 << int(Qt::DescendingOrder) << "Videos";
-        QTest::newRow("entries down") << 3 << int(Qt::DescendingOrder) << "Videos";
+        QTest::newRow("items down") << 3 << int(Qt::DescendingOrder) << "Videos";
+        QTest::newRow("modified down") << 4 << int(Qt::DescendingOrder) << "Music";
+        QTest::newRow("modified up") << 4 << int(Qt::AscendingOrder) << "empty";
     }
 
     void listSortsByEveryColumn()
@@ -196,9 +218,226 @@ private slots:
         QFETCH(QString, first);
         MapFixture map;
         map.show(buildFixtureTree(home()), "/home/alex");
-        MapListView& list = map.window->list();
+        MapTreeView& list = map.window->tree();
         list.sortByColumn(column, Qt::SortOrder(order));
         QCOMPARE(list.model()->index(0, 0).data().toString(), first);
+    }
+
+    void treeModelIsSoundAndNests()
+    {
+        MapFixture map;
+        const auto tree = buildFixtureTree(home());
+        map.show(tree, "/home/alex");
+        MapTreeModel& model = map.window->tree().treeModel();
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QModelIndex videos = model.indexOf(nodeAt(*tree, {"Videos"}));
+        QCOMPARE(model.rowCount(videos), 2);
+        const QModelIndex film = model.indexOf(nodeAt(*tree, {"Videos", "film.mkv"}));
+        QCOMPARE(film.parent(), videos);
+        QCOMPARE(film.data().toString(), QStringLiteral("film.mkv"));
+        QVERIFY(!film.data(Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(model.rowCount(film), 0);
+        QCOMPARE(model.index(film.row(), 3, videos).data().toString(), QString()); // a file
+        QCOMPARE(model.index(videos.row(), 3).data().toString(), QStringLiteral("2"));
+        QCOMPARE(model.index(film.row(), 2, videos).data().toDouble(), 0.8); // of its folder
+        QCOMPARE(model.index(film.row(), 4, videos).data().toString(), "2024-01-01");
+        map.window->state().setFocus(nodeAt(*tree, {"Music"})); // a reset under the tester
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(!model.indexOf(nodeAt(*tree, {"Videos"})).isValid()); // not below the focus
+    }
+
+    void severalEntriesAreSelectedBothWays()
+    {
+        MapFixture map;
+        const auto tree = buildFixtureTree(home());
+        TreemapView& treemap = laidOut(map, tree);
+        MapState& state = map.window->state();
+        MapTreeView& view = map.window->tree();
+        const std::uint32_t music = nodeAt(*tree, {"Music"});
+        const std::uint32_t notes = nodeAt(*tree, {"notes.txt"});
+        const std::uint32_t flac = nodeAt(*tree, {"Music", "b.flac"});
+        // Rows chosen in the tree are the state's selection.
+        QItemSelection rows;
+        for (const std::uint32_t node : {music, notes})
+            rows.select(view.viewIndexOf(node), view.viewIndexOf(node));
+        view.selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
+        QCOMPARE(state.selectedNodes(),
+                 (std::vector<std::uint32_t>{std::min(music, notes), std::max(music, notes)}));
+        QVERIFY(map.window->statusText().contains("2 items selected, 1.90 KB"));
+        // Ctrl+click on a tile adds it; the tree shows it, its folder expanded.
+        const QPointF at = treemap.tiles()[std::size_t(treemap.tileOf(flac))].rect.center();
+        QTest::mouseClick(&treemap, Qt::LeftButton, Qt::ControlModifier, at.toPoint());
+        QCOMPARE(state.selectedNodes().size(), std::size_t(3));
+        QCOMPARE(state.selection(), flac);
+        QCOMPARE(view.selectionModel()->selectedRows().size(), 3);
+        QVERIFY(view.isExpanded(view.viewIndexOf(music)));
+        QCOMPARE(view.selectionModel()->currentIndex(), view.viewIndexOf(flac));
+        // ... and Ctrl+click again takes it out; a plain click selects one alone.
+        QTest::mouseClick(&treemap, Qt::LeftButton, Qt::ControlModifier, at.toPoint());
+        QCOMPARE(state.selectedNodes().size(), std::size_t(2));
+        QTest::mouseClick(&treemap, Qt::LeftButton, {}, at.toPoint());
+        QCOMPARE(state.selectedNodes(), std::vector<std::uint32_t>{flac});
+        QCOMPARE(view.selectionModel()->selectedRows().size(), 1);
+    }
+
+    void refreshesOneFolder()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        for (const char* name : {"a", "a/sub", "b"})
+            QVERIFY(QDir(root).mkpath(QString::fromLatin1(name)));
+        const auto write = [&](const char* name, int bytes) {
+            QFile file(QDir(root).filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(bytes, 'x'));
+        };
+        write("a/sub/one", 100);
+        write("a/two", 200);
+        write("b/three", 300);
+        MapFixture map;
+        SilentScanObserver observer;
+        const std::string rootPath = QFile::encodeName(root).toStdString();
+        map.show(scanFolder(rootPath, observer), root);
+        MapState& state = map.window->state();
+        MapTreeView& view = map.window->tree();
+        const std::uint32_t a = nodeAt(*state.tree(), {"a"});
+        const std::uint32_t sub = nodeAt(*state.tree(), {"a", "sub"});
+        view.expand(view.viewIndexOf(a));
+        state.select(sub);
+        write("a/sub/one", 1000);
+        write("a/sub/new", 50);
+        QSignalSpy finished(map.window.get(), &MapWindow::refreshFinished);
+        map.window->refreshFolder();
+        QVERIFY(map.window->isRefreshing());
+        QVERIFY(map.window->statusText().contains("again"));
+        QVERIFY(finished.wait(30000));
+        // The same as a full rescan; the selection and the expanded rows stay.
+        const auto full = scanFolder(rootPath, observer);
+        QCOMPARE(state.tree()->root().size(), full->root().size());
+        QCOMPARE(state.item(sub).size(), 1050);
+        QCOMPARE(state.selection(), sub);
+        QVERIFY(view.isExpanded(view.viewIndexOf(a)));
+        QCOMPARE(map.splices.size(), std::size_t(1));
+        QCOMPARE(map.splices.front().tree, state.tree());
+    }
+
+    void panelsListAndShareTheSelection()
+    {
+        MapFixture map;
+        const auto tree = buildFixtureTree(home());
+        map.show(tree, "/home/alex");
+        map.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(map.window.get()));
+        MapState& state = map.window->state();
+        // Largest Files, shown: follows an entry taken out at once.
+        map.window->panels().setCurrentWidget(&map.window->largestFiles());
+        EntryList& largest = map.window->largestFiles().list();
+        QCOMPARE(largest.nodes().size(), std::size_t(5));
+        QCOMPARE(state.item(largest.nodes().front()).name(), QStringLiteral("film.mkv"));
+        const std::uint32_t film = nodeAt(*tree, {"Videos", "film.mkv"});
+        state.applyRemoval(*removeEntry(*tree, state.index().chainTo(film)));
+        QCOMPARE(largest.nodes().size(), std::size_t(4));
+        QCOMPARE(state.item(largest.nodes().front()).name(), QStringLiteral("clip.mp4"));
+        // Rows chosen there are the state's selection; the CSV has every row.
+        largest.view().selectAll();
+        QCOMPARE(state.selectedNodes().size(), std::size_t(4));
+        const QStringList csv = largest.csv().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(csv.size(), 5);
+        QCOMPARE(csv.first(), QStringLiteral("Name,Size,Modified,Path"));
+        QCOMPARE(csv[1], QStringLiteral("clip.mp4,1500,,/home/alex/Videos/clip.mp4"));
+        // Search: a substring or a glob, below the focus.
+        map.window->panels().setCurrentWidget(&map.window->search());
+        map.window->search().search(QStringLiteral("FLAC"));
+        QCOMPARE(map.window->search().list().nodes().size(), std::size_t(2));
+        map.window->search().search(QStringLiteral("*.t?t"));
+        QCOMPARE(map.window->search().list().nodes().size(), std::size_t(1));
+    }
+
+    void fileTypesPickOutTheirTiles()
+    {
+        MapFixture map;
+        const auto tree = buildFixtureTree(home());
+        TreemapView& treemap = laidOut(map, tree);
+        map.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(map.window.get()));
+        FileTypesPanel& types = map.window->fileTypes();
+        map.window->panels().setCurrentWidget(&types);
+        types.setByExtension(true);
+        QCOMPARE(types.totals().extensions.front().extension, QByteArray("mkv"));
+        QCOMPARE(types.totals().bytes, 9400);
+        QTreeView& table = types.table();
+        QModelIndex flac;
+        for (int row = 0; row < table.model()->rowCount(); ++row)
+            if (table.model()->index(row, 0).data().toString() == ".flac")
+                flac = table.model()->index(row, 0);
+        QVERIFY(flac.isValid());
+        QCOMPARE(table.model()->index(flac.row(), 1).data().toString(), QStringLiteral("2"));
+        table.setCurrentIndex(flac);
+        QCOMPARE(types.list().nodes().size(), std::size_t(2));
+        auto* highlight = dynamic_cast<HighlightColoring*>(&treemap.coloring());
+        QVERIFY(highlight);
+        const FolderItem notes = map.window->state().item(nodeAt(*tree, {"notes.txt"}));
+        const FolderItem flacFile = map.window->state().item(nodeAt(*tree, {"Music", "a.flac"}));
+        KindColoring kinds;
+        QCOMPARE(highlight->colorOf(flacFile), kinds.colorOf(flacFile));
+        QCOMPARE(highlight->colorOf(notes), HighlightColoring::dimmed(kinds.colorOf(notes)));
+        // Only while the panel is shown.
+        map.window->panels().setCurrentWidget(&map.window->tree());
+        QVERIFY(dynamic_cast<KindColoring*>(&treemap.coloring()));
+        map.window->panels().setCurrentWidget(&types);
+        QVERIFY(dynamic_cast<HighlightColoring*>(&treemap.coloring()));
+    }
+
+    void ageHistogramAndOlderFiles()
+    {
+        MapFixture map;
+        map.show(buildFixtureTree(home()), "/home/alex");
+        AgePanel& age = map.window->age();
+        age.setToday(QDate(2024, 12, 20));
+        age.refresh();
+        const AgeHistogram& histogram = age.histogram();
+        QCOMPARE(histogram.bars.front().label, QStringLiteral("2024-12"));
+        QCOMPARE(histogram.bars.back().label, QStringLiteral("2024-01"));
+        QCOMPARE(histogram.bars.back().bytes, 6000); // film.mkv, 2024-01-01
+        QCOMPARE(histogram.unknownFiles, 3u);        // clip.mp4 and the two .flac
+        age.setOlderThanMonths(6);                   // before 2024-06-20: film.mkv and notes.txt
+        QCOMPARE(age.list().nodes().size(), std::size_t(2));
+        age.list().selectAll();
+        QCOMPARE(map.window->state().selectedNodes().size(), std::size_t(2));
+        QVERIFY(map.window->statusText().contains("2 items selected, 6.30 KB"));
+    }
+
+    void titleNamesTheFolder()
+    {
+        MapFixture map;
+        QCOMPARE(map.window->windowTitle(), QStringLiteral("Map"));
+        map.show(buildFixtureTree(home()), "/home/alex");
+        QCOMPARE(map.window->windowTitle(), QStringLiteral("/home/alex — Map"));
+    }
+
+    void remembersItsLayout()
+    {
+        MemorySettingsStore settings;
+        {
+            MapFixture map(&settings);
+            map.show(buildFixtureTree(home()), "/home/alex");
+            map.window->tree().sortByColumn(0, Qt::AscendingOrder);
+            map.window->resize(700, 450);
+            map.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(map.window.get()));
+            map.window->hide();
+        }
+        for (const char* key :
+             {"mapWindowGeometry", "mapSplitterState", "mapTreeHeaderState", "mapPanel"})
+            QVERIFY2(settings.contains(QString::fromLatin1(key)), key);
+        MapFixture again(&settings);
+        again.show(buildFixtureTree(home()), "/home/alex");
+        again.window->placeBeside(nullptr);
+        QCOMPARE(again.window->size(), QSize(700, 450));
+        QCOMPARE(again.window->tree().header()->sortIndicatorSection(), 0);
+        QCOMPARE(again.window->tree().model()->index(0, 0).data().toString(), "empty");
     }
 
     void growthScale_data()
@@ -240,25 +479,25 @@ private slots:
         MapFixture map;
         const auto tree = buildFixtureTree(home());
         map.show(tree, "/home/alex");
-        MapListView& list = map.window->list();
-        QCOMPARE(list.model()->columnCount(), 4);
+        MapTreeView& list = map.window->tree();
+        QCOMPARE(list.model()->columnCount(), 5);
         map.window->setComparison(TreeComparison::compare(tree, buildFixtureTree(homeBefore())));
         QVERIFY(dynamic_cast<GrowthColoring*>(&map.window->treemap().coloring()));
         const FolderItem music = map.window->state().item(nodeAt(*tree, {"Music"}));
         QCOMPARE(map.window->treemap().coloring().colorOf(music),
                  GrowthColoring::colorOf(GrowthColoring::Level::grownMuch));
-        QCOMPARE(list.model()->columnCount(), 5);
-        QCOMPARE(list.model()->headerData(4, Qt::Horizontal).toString(), "Change");
-        list.sortByColumn(4, Qt::DescendingOrder); // Music +600 before the new notes.txt +300
+        QCOMPARE(list.model()->columnCount(), 6);
+        QCOMPARE(list.model()->headerData(5, Qt::Horizontal).toString(), "Change");
+        list.sortByColumn(5, Qt::DescendingOrder); // Music +600 before the new notes.txt +300
         const QStringList expected = {"Music", "notes.txt", "empty", "Videos"};
         for (int row = 0; row < expected.size(); ++row)
             QCOMPARE(list.model()->index(row, 0).data().toString(), expected[row]);
-        QCOMPARE(list.model()->index(0, 4).data().toString(), "+600 B");
-        QCOMPARE(list.model()->index(3, 4).data().toString(), QChar(0x2212) + QString("1.00 KB"));
+        QCOMPARE(list.model()->index(0, 5).data().toString(), "+600 B");
+        QCOMPARE(list.model()->index(3, 5).data().toString(), QChar(0x2212) + QString("1.00 KB"));
 
         map.window->setComparison(nullptr);
         QVERIFY(dynamic_cast<KindColoring*>(&map.window->treemap().coloring()));
-        QCOMPARE(list.model()->columnCount(), 4);
+        QCOMPARE(list.model()->columnCount(), 5);
         QCOMPARE(list.model()->index(0, 0).data().toString(), "Videos"); // by size again
     }
 

@@ -17,28 +17,38 @@ struct FixtureEntry
     std::int64_t size = 0;
     bool isFolder = false;
     std::vector<FixtureEntry> children;
+    std::uint16_t day = ModifiedDay::kUnknown; // modification day
     bool notRegular = false; // a link, device, pipe or socket
 };
 
+// The entry modified at `seconds` since the epoch.
+inline FixtureEntry modifiedAt(FixtureEntry entry, std::int64_t seconds)
+{
+    entry.day = ModifiedDay::fromSeconds(seconds);
+    return entry;
+}
+
 inline FixtureEntry file(std::string name, std::int64_t size)
 {
-    return {std::move(name), size, false, {}};
+    return {std::move(name), size, false, {}, ModifiedDay::kUnknown};
 }
 
 inline FixtureEntry link(std::string name)
 {
-    return {std::move(name), 0, false, {}, true};
+    FixtureEntry entry{std::move(name), 0, false, {}};
+    entry.notRegular = true;
+    return entry;
 }
 
 inline FixtureEntry folder(std::string name, std::vector<FixtureEntry> children)
 {
-    return {std::move(name), 0, true, std::move(children)};
+    return {std::move(name), 0, true, std::move(children), ModifiedDay::kUnknown};
 }
 
 // Appends the entry's subtree and returns its node, not yet placed in a parent block.
 inline FolderNode buildFixtureNode(FolderTreeBuilder& builder, const FixtureEntry& entry)
 {
-    FolderNode node = builder.makeNode(entry.name, entry.isFolder);
+    FolderNode node = builder.makeNode(entry.name, entry.isFolder, entry.day);
     if (!entry.isFolder) {
         node.setSize(entry.size);
         if (entry.notRegular)

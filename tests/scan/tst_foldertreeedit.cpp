@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FixtureTree.h"
+#include "FolderScanner.h"
 #include "FolderTreeEdit.h"
 #include "TreeFixture.h"
 
 #include <QTest>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -27,6 +30,17 @@ FixtureEntry sample()
                            file("b", 7), folder("c", {})});
 }
 
+// Every entry below `item` as "path size day", sorted, so listing order does not count.
+QStringList outlineOf(const FolderItem& item, const QString& path = {})
+{
+    QStringList lines{
+        QStringLiteral("%1 %2 %3").arg(path).arg(item.size()).arg(item.modifiedDay())};
+    for (const FolderItem& child : item.children())
+        lines += outlineOf(child, path + u'/' + child.name());
+    lines.sort();
+    return lines;
+}
+
 } // namespace
 
 class TestFolderTreeEdit : public QObject
@@ -34,6 +48,70 @@ class TestFolderTreeEdit : public QObject
     Q_OBJECT
 
 private slots:
+    void splicedEqualsAFullRescan_data()
+    {
+        QTest::addColumn<QString>("refreshed"); // relative to the root; "" for the root
+        QTest::newRow("a folder") << "a";
+        QTest::newRow("a deeper folder") << "a/deep";
+        QTest::newRow("an unchanged folder") << "b";
+        QTest::newRow("the root") << "";
+    }
+
+    void splicedEqualsAFullRescan()
+    {
+        QFETCH(QString, refreshed);
+        FixtureTree disk;
+        for (const char* name : {"a", "a/deep", "a/gone", "b"})
+            disk.folder(name);
+        for (const char* name : {"a/one", "a/deep/two", "a/gone/three", "b/four", "five"})
+            disk.file(name, 1000);
+        SilentScanObserver observer;
+        const auto before = scanFolder(disk.root(), observer);
+        QVERIFY(before);
+        // Changed outside meanwhile, all of it inside a/ (and so inside the root).
+        disk.file("a/deep/two", 5000);
+        disk.file("a/deep/new", 300);
+        QVERIFY(QDir(QString::fromStdString(disk.path("a/gone"))).removeRecursively());
+        const std::string folder =
+            refreshed.isEmpty() ? disk.root() : disk.path(refreshed.toStdString());
+        const auto fresh = scanFolder(folder, observer);
+        QVERIFY(fresh);
+        const std::vector<std::uint32_t> chain =
+            pathTo(*before, refreshed.split(u'/', Qt::SkipEmptyParts));
+        const auto splice = spliceSubtree(*before, chain, *fresh);
+        QVERIFY(splice);
+        const auto after = scanFolder(disk.root(), observer);
+        const bool coversChange = refreshed.isEmpty() || refreshed == "a";
+        if (coversChange) // the walk of the rest saw nothing new: equal to a full rescan
+            QCOMPARE(outlineOf(splice->tree->root()), outlineOf(after->root()));
+        else if (refreshed == "b") // nothing changed there: equal to the old tree
+            QCOMPARE(outlineOf(splice->tree->root()), outlineOf(before->root()));
+        else // the part refreshed is new, its folders above grew by its change
+            QCOMPARE(splice->tree->root().size(), before->root().size() + 4300);
+        // What lies outside keeps its index and id; the root moves to stay last.
+        const std::uint32_t five = pathTo(*before, {"five"}).back();
+        if (!refreshed.isEmpty()) {
+            QCOMPARE(FolderItem(splice->tree.get(), five).name(), QStringLiteral("five"));
+            QCOMPARE(FolderItem(splice->tree.get(), five).id(),
+                     FolderItem(before.get(), five).id());
+        }
+        QCOMPARE(splice->tree->root().index(), splice->newRoot);
+        QCOMPARE(FolderItem(splice->tree.get(), splice->folderAfter()).name(),
+                 FolderItem(before.get(), splice->folder).name());
+    }
+
+    void spliceRefusesWhatDoesNotFit()
+    {
+        const auto tree = buildFixtureTree(sample());
+        const auto fresh = buildFixtureTree(folder("a", {file("x", 1)}));
+        QVERIFY(!spliceSubtree(*tree, pathTo(*tree, {"b"}), *fresh)); // a file
+        const std::vector<std::uint32_t> notAChain{tree->root().index(),
+                                                   pathTo(*tree, {"a", "x"}).back()};
+        QVERIFY(!spliceSubtree(*tree, notAChain, *fresh));
+        const auto fileRoot = buildFixtureTree(file("x", 1));
+        QVERIFY(!spliceSubtree(*tree, pathTo(*tree, {"a"}), *fileRoot));
+    }
+
     void removesAndShrinksAncestors_data()
     {
         QTest::addColumn<QStringList>("path");

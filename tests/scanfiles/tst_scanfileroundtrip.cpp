@@ -34,6 +34,15 @@ std::int64_t leadingNumber(const QByteArray& output)
     return output.trimmed().split('\t').first().split(' ').first().toLongLong();
 }
 
+// Every entry's path below `item` with its modification day, in listing order.
+QStringList daysBelow(const FolderItem& item, const QString& path = {})
+{
+    QStringList days{path + u'=' + QString::number(item.modifiedDay())};
+    for (const FolderItem& child : item.children())
+        days += daysBelow(child, path + u'/' + child.name());
+    return days;
+}
+
 } // namespace
 
 class TestScanFileRoundTrip : public QObject
@@ -87,6 +96,10 @@ void TestScanFileRoundTrip::scanToolFileOpensAsTheScan()
     QVERIFY2(!opened.error, opened.error ? opened.error->message().c_str() : "");
     QCOMPARE(outline(opened.scan.tree->root()), outline(scanned->root()));
     QCOMPARE(opened.scan.rootPath(), m_tree.root());
+    // The days travel as "mtime"; every entry has one.
+    const QStringList days = daysBelow(scanned->root());
+    QCOMPARE(daysBelow(opened.scan.tree->root()), days);
+    QVERIFY(!days.join(u',').contains(QStringLiteral("=0")));
 }
 
 void TestScanFileRoundTrip::ncduFileOpensWithItsTotals_data()

@@ -38,7 +38,7 @@ struct ShellFixture
             openedUrls.append(url);
             return true;
         };
-        env.showMap = [this](QWidget* shown, AppData&) { mapsShown.append(shown); };
+        env.showMap = [this](QWidget* shown, AppData&, SettingsStore&) { mapsShown.append(shown); };
         app = std::make_unique<DunmarrowApp>(std::move(env));
     }
 

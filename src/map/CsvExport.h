@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QAbstractItemModel;
+
+// A table as CSV (RFC 4180): the header row, then every row of `model` (top level) in its
+// order, each cell from `role` where the model gives one there, else its display text.
+// Fields holding a comma, quote or line break are quoted, quotes doubled; lines end in CRLF.
+[[nodiscard]] QString csvOf(const QAbstractItemModel& model, int role);
+
+// One CSV field, quoted where it has to be.
+[[nodiscard]] QString csvField(const QString& text);
