@@ -244,7 +244,8 @@ void MapWindow::buildViewMenu()
     add(tr("Open"), {}, SelectionAction::Open);
     add(tr("Show in File Manager"), {}, SelectionAction::ShowInFileManager);
     add(tr("Copy Path"), {QKeySequence::Copy}, SelectionAction::CopyPath);
-    m_trash = add(tr("Move to Trash"), {QKeySequence(Qt::Key_Delete)}, SelectionAction::MoveToTrash);
+    m_trash =
+        add(tr("Move to Trash"), {QKeySequence(Qt::Key_Delete)}, SelectionAction::MoveToTrash);
     m_delete = add(tr("Delete Permanently"), {QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
                    SelectionAction::DeletePermanently);
     view->addSeparator();

@@ -51,13 +51,12 @@ struct MapSource
 };
 
 // The Map: the breadcrumbs of the focused folder, the treemap with its legend, beside it
-// the panels (first the tree list of the focused folder), and a status line (the running counters while the main
-// window scans); "No scan
-// result yet" while the main window has none. Titled "<folder> — Map". Follows the main
-// window's result: a new one is shown from its top. Actions on the selection come from the
-// View menu, the context menus and keys. Geometry, splitter, the tree's columns and sort
-// and the panel shown are kept in the settings when the window hides.
-// GUI thread only; the source outlives the window.
+// the panels (first the tree list of the focused folder), and a status line (the running counters
+// while the main window scans); "No scan result yet" while the main window has none. Titled
+// "<folder> — Map". Follows the main window's result: a new one is shown from its top. Actions on
+// the selection come from the View menu, the context menus and keys. Geometry, splitter, the tree's
+// columns and sort and the panel shown are kept in the settings when the window hides. GUI thread
+// only; the source outlives the window.
 class MapWindow : public QMainWindow
 {
     Q_OBJECT

@@ -27,11 +27,11 @@ struct ScanFileEntry
     std::uint64_t dev = 0;
     std::uint64_t nlink = 0;
     std::uint64_t mtime = 0; // seconds since the epoch; 0 when not written
-    bool hasDev = false;   // `dev` was written; otherwise the parent's device applies
-    bool sized = false;    // `asize` or `dsize` was written
-    bool hasDsize = false; // `dsize` was written
-    bool hasIno = false;   // `ino` was written
-    bool hlnkc = false;    // one of several names of the same file
+    bool hasDev = false;     // `dev` was written; otherwise the parent's device applies
+    bool sized = false;      // `asize` or `dsize` was written
+    bool hasDsize = false;   // `dsize` was written
+    bool hasIno = false;     // `ino` was written
+    bool hlnkc = false;      // one of several names of the same file
     bool readError = false;
     bool notreg = false;
     ExcludedReason excluded = ExcludedReason::none;

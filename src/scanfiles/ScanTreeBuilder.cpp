@@ -78,9 +78,9 @@ bool ScanTreeBuilder::beginFolder(const ScanFileEntry& folder)
     Frame& frame = m_frames[m_depth];
     const EntryFigures own =
         folder.sized ? figuresOf(folder) : EntryFigures{m_unsizedFolder, m_unsizedFolder};
-    frame.node = m_builder.makeFolder(isRoot ? rootName(folder.name) : folder.name, own,
-                                      otherDevice ? std::optional(device) : std::nullopt,
-                                      dayOf(folder));
+    frame.node =
+        m_builder.makeFolder(isRoot ? rootName(folder.name) : folder.name, own,
+                             otherDevice ? std::optional(device) : std::nullopt, dayOf(folder));
     frame.children.clear();
     frame.device = device;
     frame.pathLength = isRoot ? 0 : m_path.size();
@@ -111,8 +111,7 @@ bool ScanTreeBuilder::entry(const ScanFileEntry& file)
         std::uint32_t(std::max<std::uint64_t>(std::min<std::uint64_t>(file.nlink, UINT32_MAX), 2))};
     const FolderNode node =
         m_builder.makeFile(file.name, figuresOf(file), identified ? &link : nullptr,
-                           identified && repeatedName(file, device), file.notreg,
-                           dayOf(file));
+                           identified && repeatedName(file, device), file.notreg, dayOf(file));
     frame.total = saturatingAdd(frame.total, node.size());
     frame.children.push_back(node);
     return true;

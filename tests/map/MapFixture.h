@@ -32,7 +32,7 @@ struct MapFixture
     QString detail;
     std::vector<TreeRemoval> published;
     std::optional<TrashOutcome> trashOutcome; // instead of the real trash, when set
-    std::vector<TreeSplice> splices; // what Refresh This Folder handed on
+    std::vector<TreeSplice> splices;          // what Refresh This Folder handed on
     std::unique_ptr<MapWindow> window;
 
     explicit MapFixture(SettingsStore* settings = nullptr)

@@ -18,7 +18,7 @@ struct FixtureEntry
     bool isFolder = false;
     std::vector<FixtureEntry> children;
     std::uint16_t day = ModifiedDay::kUnknown; // modification day
-    bool notRegular = false; // a link, device, pipe or socket
+    bool notRegular = false;                   // a link, device, pipe or socket
 };
 
 // The entry modified at `seconds` since the epoch.
