@@ -34,8 +34,10 @@ void build(const FixtureTree& fixture)
     for (int i = 0; i < kFolders; ++i) {
         for (int f = 0; f < kFilesPerFolder; ++f)
             fixture.file(paths[i] + "/file" + std::to_string(f), (i * 31 + f * 7) % 5000);
+        // To a leaf: every link to a folder is entered, so one to a big subtree would
+        // walk all of it again.
         if (i % 10 == 0)
-            fixture.link(fixture.path(paths[i / 2]), paths[i] + "/toFolder");
+            fixture.link(fixture.path(paths[kFolders - 1 - i / 10]), paths[i] + "/toFolder");
         if (i % 15 == 0)
             fixture.link("file0", paths[i] + "/toFile");
         if (i % 25 == 0)
@@ -53,7 +55,7 @@ void build(const FixtureTree& fixture)
                 fixture.folder(name);
                 fixture.file(name + "/inner", e);
             } else if (e % 131 == 0)
-                fixture.link("../f0", name);
+                fixture.link("e97", name);
             else
                 fixture.file(name, e * 13 % 7000);
         }
