@@ -26,9 +26,16 @@ QString numberText(std::int64_t number)
     return QString::number(number);
 }
 
-QString timeText(std::int64_t seconds)
+// The result keeps modification times to the day (UTC), so they are compared and shown so.
+QString dayText(std::int64_t seconds)
 {
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds), QLocale::ShortFormat);
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).date(),
+                              QLocale::ShortFormat);
+}
+
+std::int64_t dayStart(std::int64_t seconds)
+{
+    return ModifiedDay::toSeconds(ModifiedDay::fromSeconds(seconds));
 }
 
 // The figures compared, in the order they are shown. A new figure is one more line.
@@ -43,7 +50,7 @@ constexpr ComparedFigure kCompared[] = {
     {QT_TRANSLATE_NOOP("ItemFacts", "allocated size"), &ItemFacts::allocated, &bytesText},
     {QT_TRANSLATE_NOOP("ItemFacts", "device"), &ItemFacts::device, &numberText},
     {QT_TRANSLATE_NOOP("ItemFacts", "inode"), &ItemFacts::inode, &numberText},
-    {QT_TRANSLATE_NOOP("ItemFacts", "modified"), &ItemFacts::modified, &timeText},
+    {QT_TRANSLATE_NOOP("ItemFacts", "modified"), &ItemFacts::modified, &dayText},
 };
 
 ItemFacts factsOf(const struct stat& status)
@@ -58,7 +65,7 @@ ItemFacts factsOf(const struct stat& status)
     }
     facts.device = std::int64_t(status.st_dev);
     facts.inode = std::int64_t(status.st_ino);
-    facts.modified = std::int64_t(status.st_mtime);
+    facts.modified = dayStart(std::int64_t(status.st_mtime));
     return facts;
 }
 
@@ -75,6 +82,8 @@ ItemFacts recordedFacts(const FolderTree& tree, std::uint32_t index)
 {
     const FolderNode& node = tree.node(index);
     ItemFacts facts;
+    if (const std::uint16_t day = tree.modifiedDay(node); day != ModifiedDay::kUnknown)
+        facts.modified = ModifiedDay::toSeconds(day);
     if (node.isFolder()) {
         facts.kind = ItemFacts::Kind::Folder;
         if (const std::optional<std::uint64_t> device = tree.otherDevice(node))

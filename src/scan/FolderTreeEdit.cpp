@@ -202,7 +202,8 @@ std::optional<TreeSplice> spliceSubtree(const FolderTree& tree,
     const std::uint32_t freshBelow = fresh.root().index(); // fresh entries below its root
     result.newRoot = root + freshBelow;
     result.sizeChange = freshRoot.size() - tree.node(result.folder).size();
-    std::vector<bool> blank = subtreeOf(tree, result.folder);
+    std::vector<bool> blank(tree.nodeCount(), false);
+    markSubtree(tree, result.folder, blank);
     blank[result.folder] = false;
     std::vector<bool> above(tree.nodeCount(), false);
     for (const std::uint32_t index : pathFromRoot)

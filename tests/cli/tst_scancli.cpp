@@ -133,9 +133,16 @@ void TestScanCli::writesNcduStructure()
     QCOMPARE(options.value("follow-symlinks").toBool(), true);
     QCOMPARE(options.value("disk-usage").toBool(), false);
 
-    // Each record carries its own figures, folders too (a fresh file holds no blocks).
-    const auto figures = [](const QString& name, qint64 apparent, qint64 disk) {
-        return QJsonObject({{"name", name}, {"asize", apparent}, {"dsize", disk}});
+    // Each record carries its own figures, folders too (a fresh file holds no blocks), and
+    // its modification day as the first second of that day (UTC).
+    const auto figures = [](const QString& name, qint64 apparent, qint64 disk,
+                            const std::string& path) {
+        struct stat status
+        {
+        };
+        ::stat(path.c_str(), &status);
+        const qint64 day = qint64(status.st_mtime) / 86400 * 86400;
+        return QJsonObject({{"name", name}, {"asize", apparent}, {"dsize", disk}, {"mtime", day}});
     };
     const auto own = [](const std::string& path) {
         struct stat status
@@ -146,13 +153,14 @@ void TestScanCli::writesNcduStructure()
     };
     const QJsonArray root = document.at(3).toArray();
     const auto [rootSize, rootBlocks] = own(fixture.root());
-    QCOMPARE(root.at(0).toObject(), figures(qPath(fixture.root()), rootSize, rootBlocks));
-    QCOMPARE(entryNamed(root, "top").toObject(), figures("top", 3, 0));
+    QCOMPARE(root.at(0).toObject(),
+             figures(qPath(fixture.root()), rootSize, rootBlocks, fixture.root()));
+    QCOMPARE(entryNamed(root, "top").toObject(), figures("top", 3, 0, fixture.path("top")));
     const QJsonArray sub = entryNamed(root, "sub").toArray();
     QCOMPARE(sub.size(), 3);
     const auto [subSize, subBlocks] = own(fixture.path("sub"));
-    QCOMPARE(sub.at(0).toObject(), figures("sub", subSize, subBlocks));
-    QCOMPARE(entryNamed(sub, "a").toObject(), figures("a", 12, 0));
+    QCOMPARE(sub.at(0).toObject(), figures("sub", subSize, subBlocks, fixture.path("sub")));
+    QCOMPARE(entryNamed(sub, "a").toObject(), figures("a", 12, 0, fixture.path("sub/a")));
     QCOMPARE(entryNamed(sub, "empty").toArray().size(), 1);
 }
 

@@ -200,6 +200,7 @@ void TestParallelWalk::stopsWhenAsked()
     private:
         std::atomic<bool>& m_stop;
     };
+    options.keepStopped = true;
     StoppingObserver observer(stop);
     const auto tree = scanFolder(fixture.root(), observer, options, &stop);
     QCOMPARE(observer.m_folders, 100);
