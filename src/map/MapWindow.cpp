@@ -131,6 +131,10 @@ MapWindow::~MapWindow()
     // Closing the main window takes this one with it, without a hide event of its own.
     if (isVisible())
         saveLayout();
+    // QWidget's destructor hides the children after this part of the window is gone; what
+    // they signal on hiding must not reach it.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 QWidget* MapWindow::buildContent()

@@ -249,8 +249,8 @@ private slots:
         QTest::qWait(3000);
         QCOMPARE(host->state(), QProcess::Running);
         QVERIFY(endBySignal(*host, SIGTERM) >= 0);
-        QCOMPARE(host->exitCode(), 0);
         const QString errors = QString::fromUtf8(host->readAllStandardError());
+        QVERIFY2(host->exitCode() == 0, qPrintable(errors));
         QCOMPARE(errors.count(QStringLiteral("desktop placement needs XWayland")), 1);
         QVERIFY2(!errors.contains(QStringLiteral("xcb")), qPrintable(errors));
         weston.terminate();
