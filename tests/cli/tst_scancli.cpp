@@ -541,9 +541,10 @@ void TestScanCli::pathPatternsMatchAsNcdu()
                 entry.isArray() ? entry.toArray().at(0).toObject() : entry.toObject();
             if (info.contains("excluded"))
                 continue;
-            out << path + "/" + info["name"].toString();
+            const QString here = path + "/" + info["name"].toString();
+            out << here; // a copy: appending below may move the list's items
             if (entry.isArray())
-                self(entry.toArray(), out.last(), self, out);
+                self(entry.toArray(), here, self, out);
         }
     };
     QProcess ncdu;
