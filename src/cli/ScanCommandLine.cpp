@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -56,7 +57,7 @@ struct ValueOption
 std::optional<ValueOption> valueOption(std::string_view argument)
 {
     for (std::string_view name :
-         {"--output", "--compare", "--exclude-from", "--exclude", "--threads"}) {
+         {"--output", "--compare", "--exclude-from", "--exclude-path", "--exclude", "--threads"}) {
         if (argument == name)
             return ValueOption{name, std::nullopt};
         if (argument.starts_with(name) && argument[name.size()] == '=')
@@ -74,6 +75,8 @@ std::string needed(std::string_view name)
 {
     if (name == "--exclude")
         return "a pattern";
+    if (name == "--exclude-path")
+        return "a folder";
     if (name == "-t" || name == "--threads")
         return "a number";
     return "a file name";
@@ -89,6 +92,11 @@ std::optional<std::string> applyValue(std::string_view name, std::string_view va
         result.compare = value;
     } else if (name == "-X" || name == "--exclude-from") {
         result.excludeFiles.emplace_back(value);
+    } else if (name == "--exclude-path") {
+        std::string path(value);
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        result.options.excludePaths.push_back(std::move(path));
     } else if (name == "--exclude") {
         if (std::string problem = ExcludePatterns::problemWith(value); !problem.empty())
             return "--exclude '" + std::string(value) + "': " + problem;
@@ -112,10 +120,19 @@ ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments)
     ScanCommandLine result;
     bool optionsEnded = false;
     bool haveFolder = false;
+    auto fileAction = ScanCommandLine::Action::scan; // or summary, merge
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (!isOption) {
+        if (!isOption && fileAction != ScanCommandLine::Action::scan) {
+            result.inputs.emplace_back(argument);
+        } else if (isOption && (argument == "--summary" || argument == "--merge")) {
+            fileAction = argument == "--summary" ? ScanCommandLine::Action::summary
+                                                 : ScanCommandLine::Action::merge;
+            if (haveFolder)
+                result.inputs.push_back(std::exchange(result.folder, {}));
+            haveFolder = false;
+        } else if (!isOption) {
             if (haveFolder)
                 return usageError("more than one folder given");
             result.folder = argument;
@@ -137,6 +154,12 @@ ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments)
         } else {
             return usageError("unknown option " + std::string(argument));
         }
+    }
+    if (fileAction != ScanCommandLine::Action::scan) {
+        if (result.inputs.empty())
+            return usageError("no scan file given");
+        result.action = fileAction;
+        return result;
     }
     if (!haveFolder)
         return usageError("no folder given");

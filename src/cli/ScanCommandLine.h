@@ -15,7 +15,9 @@ struct ScanCommandLine
         scan,
         help,
         version,
-        usageError
+        usageError,
+        summary, // --summary FILE...: print what each scan file holds
+        merge    // --merge FILE... [-o OUT]: put parts scanned apart together
     };
 
     Action action = Action::usageError;
@@ -24,7 +26,8 @@ struct ScanCommandLine
     std::string compare; // an older scan file to compare the new scan with; empty: none
     ScanOptions options;
     std::vector<std::string> excludeFiles; // -X: files of patterns, one a line, still to read
-    std::string problem; // for usageError: what was wrong, e.g. "unknown option -y"
+    std::string problem;             // for usageError: what was wrong, e.g. "unknown option -y"
+    std::vector<std::string> inputs; // summary and merge: the scan files
 };
 
 inline constexpr const char* kScanUsage = "usage: dunmarrow-scan [OPTIONS] [-o FILE] FOLDER";
@@ -34,5 +37,6 @@ inline constexpr const char* kScanUsage = "usage: dunmarrow-scan [OPTIONS] [-o F
 // Understood: -o/--output, --compare, -L/--follow-symlinks, -P/--no-follow-symlinks,
 // --hard-links-once,
 // --disk-usage, --apparent-size, -x/--one-file-system, --exclude, -X/--exclude-from,
-// -t/--threads, -h/--help, --version.
+// -t/--threads, -h/--help, --version; --summary and --merge, after which every other
+// argument is a scan file.
 [[nodiscard]] ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments);

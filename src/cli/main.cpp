@@ -5,6 +5,8 @@
 #include "AtomicFile.h"
 #include "CompareCommand.h"
 #include "ExcludePatterns.h"
+#include "ExportCommand.h"
+#include "FileCommands.h"
 #include "FolderScanner.h"
 #include "NcduJsonWriter.h"
 #include "ProgressLine.h"
@@ -17,8 +19,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -43,22 +47,14 @@ private:
 
 constexpr off_t kMaxPatternFile = off_t(16) << 20;
 
-void printError(const std::string& text)
-{
-    std::fprintf(stderr, "dunmarrow-scan: %s\n", text.c_str());
-}
-
 // The output is written only once the scan has succeeded, and atomically, so a failed
 // scan or write never truncates an existing file.
 int writeResult(const FolderTree& tree, const ScanCommandLine& command)
 {
-    const auto write = [&](std::FILE* out) {
+    const std::string error = writeOutput(command.output, [&](std::FILE* out) {
         return NcduJsonWriter(out).write(tree, command.folder, std::int64_t(std::time(nullptr)),
                                          command.options);
-    };
-    const std::string error = command.output == "-"
-                                  ? (write(stdout) ? "" : describeError("standard output", errno))
-                                  : writeFileAtomically(command.output, write);
+    });
     if (!error.empty())
         printError(error);
     return error.empty() ? 0 : 1;
@@ -156,20 +152,44 @@ std::string absoluteFolder(const std::string& folder)
     return path;
 }
 
+// Folders left out by path are named as FOLDER/...: where FOLDER is given as typed, they
+// follow it to its absolute form, so that the walk's paths meet them.
+void followFolder(std::vector<std::string>& paths, std::string given, const std::string& absolute)
+{
+    while (given.size() > 1 && given.back() == '/')
+        given.pop_back();
+    for (std::string& path : paths) {
+        if (path == given)
+            path = absolute;
+        else if (path.starts_with(given) && path[given.size()] == '/' && given != "/")
+            path = (absolute == "/" ? "" : absolute) + path.substr(given.size());
+    }
+}
+
 int scan(ScanCommandLine command)
 {
     if (const int status = readExcludeFiles(command); status != 0)
         return status;
+    const std::string given = command.folder;
     command.folder = absoluteFolder(command.folder);
+    followFolder(command.options.excludePaths, given, command.folder);
     ErrorLineObserver observer;
     ProgressLine progress(observer, STDERR_FILENO);
-    const auto tree = scanFolder(command.folder, progress, command.options);
-    progress.finish();
-    if (!tree) {
+    const auto notScanned = [&] {
         if (!observer.reported())
             printError(command.folder + ": not scanned: excluded folder or virtual file system");
         return 1;
+    };
+    // Without a comparison nothing needs the tree: the export is written as the walk goes.
+    if (command.compare.empty()) {
+        const std::optional<int> written =
+            exportWhileScanning(command, progress, [&] { progress.finish(); });
+        return written ? *written : notScanned();
     }
+    const auto tree = scanFolder(command.folder, progress, command.options);
+    progress.finish();
+    if (!tree)
+        return notScanned();
     // A missing older file (the first run of a cron job) still leaves the new one written.
     const int compared = command.compare.empty() ? 0 : printChanges(tree, command);
     if (!command.compare.empty() && command.output == "-")
@@ -202,6 +222,10 @@ int main(int argc, char** argv)
                     "                           (with \"/\": whose path ends in a match)\n"
                     "  -X, --exclude-from FILE  the same for each line of FILE\n"
                     "  -t, --threads N          walk with N threads (1: one after the other)\n"
+                    "  --exclude-path PATH      leave out the folder PATH (FOLDER/...)\n"
+                    "  --summary FILE...        print what each scan file holds\n"
+                    "  --merge FILE...          put parts scanned apart together into one\n"
+                    "                           export (-o OUT); overlapping parts are refused\n"
                     "  --help                   show this help\n  --version                show "
                     "the version\n",
                     kScanUsage);
@@ -212,6 +236,10 @@ int main(int argc, char** argv)
     case ScanCommandLine::Action::usageError:
         std::fprintf(stderr, "dunmarrow-scan: %s; %s\n", command.problem.c_str(), kScanUsage);
         return 2;
+    case ScanCommandLine::Action::summary:
+        return printSummaries(command);
+    case ScanCommandLine::Action::merge:
+        return mergeParts(command);
     case ScanCommandLine::Action::scan:
         break;
     }

@@ -27,3 +27,9 @@ inline constexpr std::array<std::string_view, 4> excludedScanPaths{
                                                            ScanObserver& observer,
                                                            const ScanOptions& options,
                                                            const std::atomic<bool>* stop = nullptr);
+// The same walk without a tree: the result reaches `observer` entry by entry (see
+// ScanObserver::folderOpened()), so memory holds only the open folders. True when the
+// folder was walked to its end; false where scanFolder() gives nullptr.
+[[nodiscard]] bool streamFolder(std::string_view folder, ScanObserver& observer,
+                                const ScanOptions& options,
+                                const std::atomic<bool>* stop = nullptr);

@@ -120,12 +120,25 @@ FolderWalk::~FolderWalk()
 
 std::shared_ptr<const FolderTree> FolderWalk::run(std::string_view folder)
 {
+    const std::optional<FolderNode> root = walk(folder);
+    return root ? m_builder.finish(*root) : nullptr;
+}
+
+bool FolderWalk::stream(std::string_view folder)
+{
+    m_keepTree = false;
+    return walk(folder).has_value();
+}
+
+std::optional<FolderNode> FolderWalk::walk(std::string_view folder)
+{
     if (!enterRoot(folder))
-        return nullptr;
+        return std::nullopt;
     for (;;) {
         if (m_stop && m_stop->load(std::memory_order_relaxed)) {
-            if (!m_options.keepStopped)
-                return nullptr; // the destructor closes and frees what is left
+            // A stream has written what it met already; only a tree can be kept.
+            if (!m_options.keepStopped || !m_keepTree)
+                return std::nullopt; // the destructor closes and frees what is left
             m_builder.setStopped(true);
             closeStoppedFolders();
             break;
@@ -141,9 +154,23 @@ std::shared_ptr<const FolderTree> FolderWalk::run(std::string_view folder)
     Frame& root = m_frames[0];
     closeFrame(root);
     releaseTask(root);
-    if (root.failed)
-        return nullptr;
-    return m_builder.finish(seal(root));
+    if (root.failed) {
+        m_observer.folderDropped();
+        return std::nullopt;
+    }
+    return closeFolder(root);
+}
+
+// The finished folder's node (in a stream only its size is set), reported closed.
+FolderNode FolderWalk::closeFolder(Frame& frame)
+{
+    FolderNode node = frame.node;
+    if (m_keepTree)
+        node = seal(frame);
+    else
+        node.setSize(frame.total);
+    m_observer.folderClosed(node.size());
+    return node;
 }
 
 bool FolderWalk::enterRoot(std::string_view folder)
@@ -199,14 +226,20 @@ bool FolderWalk::openFrame(Frame& frame, int fd, const EntryStatus& status, std:
     frame.children.clear();
     // Exactly what the listing holds: growing by doubling would, for a big folder, hold
     // the old and the new block at once and keep up to half of it unused.
-    frame.children.reserve(frame.listing.size());
+    if (m_keepTree)
+        frame.children.reserve(frame.listing.size());
     frame.own = figuresOf(status);
     frame.ownDevice = otherDevice ? std::optional(status.device) : std::nullopt;
     frame.total = m_options.diskUsage ? frame.own.disk : 0;
     frame.failed = false;
-    frame.mark = m_builder.mark();
-    frame.node = m_builder.makeFolder(std::string_view(m_path).substr(nameStart), frame.own,
-                                      frame.ownDevice, ModifiedDay::fromSeconds(status.modified));
+    const std::string_view name = std::string_view(m_path).substr(nameStart);
+    const std::uint16_t day = ModifiedDay::fromSeconds(status.modified);
+    frame.node = FolderNode();
+    if (m_keepTree) {
+        frame.mark = m_builder.mark();
+        frame.node = m_builder.makeFolder(name, frame.own, frame.ownDevice, day);
+    }
+    m_observer.folderOpened(name, frame.own, frame.ownDevice, day, false);
     return true;
 }
 
@@ -292,12 +325,20 @@ void FolderWalk::addFile(Frame& frame, std::string_view name, const EntryStatus&
     const HardLink link{status.device, status.inode, status.links};
     const bool repeated = severalNames && m_options.hardLinksOnce &&
                           !m_hardLinks.insert({dev_t(status.device), ino_t(status.inode)}).second;
-    const FolderNode node =
-        m_builder.makeFile(name, figuresOf(status), severalNames ? &link : nullptr, repeated,
-                           !S_ISREG(status.mode), ModifiedDay::fromSeconds(status.modified));
-    frame.children.push_back(node);
+    const EntryFigures figures = figuresOf(status);
+    const HardLink* identity = severalNames ? &link : nullptr;
+    const bool notRegular = !S_ISREG(status.mode);
+    const std::uint16_t day = ModifiedDay::fromSeconds(status.modified);
+    FolderNode node;
+    if (m_keepTree) {
+        node = m_builder.makeFile(name, figures, identity, repeated, notRegular, day);
+        frame.children.push_back(node);
+    } else {
+        node.setSize(repeated ? 0 : m_options.diskUsage ? figures.disk : figures.apparent);
+    }
     frame.total = addSaturating(frame.total, node.size());
     m_observer.counted(node.size());
+    m_observer.fileAdded(name, figures, identity, repeated, notRegular, day);
 }
 
 EntryFigures FolderWalk::figuresOf(const EntryStatus& status)
@@ -438,7 +479,8 @@ int FolderWalk::openSubfolder(const DirectoryListing::Entry& entry)
 // left out, with its size unknown. m_path is the subfolder's path.
 void FolderWalk::keepUnreadable(const DirectoryListing::Entry& entry, const ExaminedEntry& examined)
 {
-    m_builder.addUnreadableFolder(relativePath());
+    if (m_keepTree)
+        m_builder.addUnreadableFolder(relativePath());
     if (!m_options.diskUsage)
         return;
     Frame& parent = m_frames[m_depth];
@@ -450,11 +492,26 @@ void FolderWalk::keepUnreadable(const DirectoryListing::Entry& entry, const Exam
         return;
     const EntryStatus status = EntryStatus::of(opened);
     const bool otherDevice = dev_t(status.device) != parent.device;
-    FolderNode node = m_builder.makeFolder(
-        entry.name, figuresOf(status), otherDevice ? std::optional(status.device) : std::nullopt);
-    m_builder.setChildren(node, 0, 0, figuresOf(status).disk);
-    FolderTreeBuilder::markReadError(node);
-    parent.children.push_back(node);
+    keepWithReadError(entry.name, figuresOf(status),
+                      otherDevice ? std::optional(status.device) : std::nullopt, parent);
+}
+
+// A folder kept with its own figures only and a read-error mark, as du counts one it could
+// not read.
+void FolderWalk::keepWithReadError(std::string_view name, const EntryFigures& own,
+                                   std::optional<std::uint64_t> device, Frame& parent)
+{
+    m_observer.folderOpened(name, own, device, ModifiedDay::kUnknown, true);
+    FolderNode node;
+    if (m_keepTree) {
+        node = m_builder.makeFolder(name, own, device);
+        m_builder.setChildren(node, 0, 0, own.disk);
+        FolderTreeBuilder::markReadError(node);
+        parent.children.push_back(node);
+    } else {
+        node.setSize(own.disk);
+    }
+    m_observer.folderClosed(node.size());
     parent.total = addSaturating(parent.total, node.size());
 }
 
@@ -504,15 +561,19 @@ void FolderWalk::closeStoppedFolders()
 void FolderWalk::addToParent(Frame& frame, Frame& parent)
 {
     if (frame.failed) {
-        m_builder.addUnreadableFolder(
-            relativeOf(std::string_view(m_path).substr(0, frame.pathLength)));
-        m_builder.rollback(frame.mark);
+        m_observer.folderDropped();
+        if (m_keepTree) {
+            m_builder.addUnreadableFolder(
+                relativeOf(std::string_view(m_path).substr(0, frame.pathLength)));
+            m_builder.rollback(frame.mark);
+        }
         if (m_options.diskUsage)
             keepFailed(frame, parent);
         return;
     }
-    const FolderNode node = seal(frame);
-    parent.children.push_back(node);
+    const FolderNode node = closeFolder(frame);
+    if (m_keepTree)
+        parent.children.push_back(node);
     parent.total = addSaturating(parent.total, node.size());
 }
 
@@ -537,11 +598,7 @@ void FolderWalk::keepFailed(const Frame& frame, Frame& parent)
 {
     const std::string_view name =
         std::string_view(m_path).substr(frame.nameStart, frame.pathLength - frame.nameStart);
-    FolderNode node = m_builder.makeFolder(name, frame.own, frame.ownDevice);
-    m_builder.setChildren(node, 0, 0, frame.own.disk);
-    FolderTreeBuilder::markReadError(node);
-    parent.children.push_back(node);
-    parent.total = addSaturating(parent.total, node.size());
+    keepWithReadError(name, frame.own, frame.ownDevice, parent);
 }
 
 FolderNode FolderWalk::seal(Frame& frame)

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,10 @@ public:
     // listed, holds a file whose size cannot be read, or was stopped (unless the options
     // keep a stopped walk's result). Call once.
     [[nodiscard]] std::shared_ptr<const FolderTree> run(std::string_view folder);
+    // The same walk without a tree: the result reaches only the observer, entry by entry
+    // (ScanObserver::folderOpened() and the rest), so memory holds just the open folders.
+    // True when the root was walked to its end and kept. Call once, instead of run().
+    [[nodiscard]] bool stream(std::string_view folder);
     // A flag another thread may raise: the walk checks it between entries and then ends
     // with nullptr, or with what it found so far, marked stopped, where the options say
     // keepStopped. Must outlive run().
@@ -78,6 +83,8 @@ private:
     static constexpr int kUnreadable = -2;
     struct Ready;
 
+    [[nodiscard]] std::optional<FolderNode> walk(std::string_view folder);
+    [[nodiscard]] FolderNode closeFolder(Frame& frame);
     [[nodiscard]] bool enterRoot(std::string_view folder);
     [[nodiscard]] bool openFrame(Frame& frame, int fd, const EntryStatus& status,
                                  std::size_t nameStart, bool otherDevice, Ready* ready);
@@ -86,6 +93,8 @@ private:
     [[nodiscard]] std::string relativeOf(std::string_view path) const;
     void keepUnreadable(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
     void keepFailed(const Frame& frame, Frame& parent);
+    void keepWithReadError(std::string_view name, const EntryFigures& own,
+                           std::optional<std::uint64_t> device, Frame& parent);
     void releaseTask(Frame& frame);
     [[nodiscard]] bool takeReady(const DirectoryListing::Entry& entry,
                                  const ExaminedEntry& examined, Ready& ready);
@@ -117,6 +126,7 @@ private:
     ScanOptions m_options;
     ExcludePatterns m_excludes;
     const std::atomic<bool>* m_stop = nullptr;
+    bool m_keepTree = true;      // false: stream(), nothing goes into m_builder
     FileIdentitySet m_hardLinks; // files with several names counted so far
     FolderTreeBuilder m_builder;
     VirtualFileSystems m_virtual;

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+struct EntryFigures;
+struct HardLink;
 
 // What a walk reports while it runs. Called on the scanning thread, synchronously, in walk
 // order; the views are valid only during the call. `path` is the entry's full path as raw
@@ -22,6 +26,28 @@ public:
     // A failure, as one complete line without the line feed
     // ("Error getting folder contents: ...").
     virtual void failed(std::string_view line) = 0;
+
+    // The result as it is made, for a sink that writes it out instead of keeping a tree.
+    // Folders nest: each folderOpened() (the root's first) is matched by folderClosed() with
+    // the folder's total when it is kept, or folderDropped() when it is left out with
+    // everything reported inside it since. A walk that is stopped ends without the match.
+    // `day`: the entry's modification day (ModifiedDay). `readError`: a folder that could
+    // not be read, kept with its own figures (the walk reports none of its entries and
+    // closes it with those; one it had opened already it first reports dropped).
+    virtual void folderOpened(std::string_view /*name*/, const EntryFigures& /*own*/,
+                              std::optional<std::uint64_t> /*otherDevice*/, std::uint16_t /*day*/,
+                              bool /*readError*/)
+    {
+    }
+    // A non-folder counted into the open folder; `link` for a file with several names,
+    // `repeated` when it counts as 0 as a later name of one counted before.
+    virtual void fileAdded(std::string_view /*name*/, const EntryFigures& /*figures*/,
+                           const HardLink* /*link*/, bool /*repeated*/, bool /*notRegular*/,
+                           std::uint16_t /*day*/)
+    {
+    }
+    virtual void folderClosed(std::int64_t /*total*/) {}
+    virtual void folderDropped() {}
 };
 
 // Reports nothing; for callers that only want the tree.

@@ -14,6 +14,9 @@ struct ScanOptions
     bool diskUsage = false;     // allocated blocks instead of lengths; folders count theirs
     bool oneFileSystem = false; // folders on another device than the root are left out
     std::vector<std::string> excludePatterns; // shell globs, see ExcludePatterns
+    // Folders left out by their full path, as the walk builds it from the scanned folder's
+    // path (exact text): how a scan leaves out the parts scanned apart.
+    std::vector<std::string> excludePaths;
     unsigned threads = 0; // walk threads; 0 picks the default, 1 walks sequentially
     // A stopped walk returns what it found so far, marked as stopped (FolderTree::stopped),
     // instead of nothing.

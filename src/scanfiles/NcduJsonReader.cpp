@@ -52,6 +52,7 @@ private:
     void readMetadata(ScanFileHeader& header);
     void readOwnMetadata(ScanFileHeader& header);
     void checkEntryName();
+    void readPatterns(std::vector<std::string>& patterns);
     void readTree();
     void readChild(std::uint64_t& depth);
     void readInfo(ScanFileEntry& entry);
@@ -116,21 +117,55 @@ void NcduJsonReader::Parser::readMetadata(ScanFileHeader& header)
     m_cursor.expect('}', "',' or '}' in the metadata object");
 }
 
-// What this application's writer adds to the metadata; only "stopped" matters to reading.
+// What this application's writer adds to the metadata:
+// {"total":N,"follow-symlinks":B,...,"stopped":true,"exclude":["pattern",...]}; other keys
+// are skipped.
 void NcduJsonReader::Parser::readOwnMetadata(ScanFileHeader& header)
 {
-    m_cursor.expect('{', "'{'");
+    m_cursor.expect('{', "the scan's record '{'");
+    RecordedScan& recorded = header.recorded.emplace();
     if (m_cursor.take('}'))
         return;
     do {
         const bool fits = m_cursor.readString(m_key, kMaxKey, "a key in '\"'");
         m_cursor.expect(':', "':' after the key");
+        const int next = m_cursor.peekAfterSpace();
+        bool* flag = !fits                        ? nullptr
+                     : m_key == "follow-symlinks" ? &recorded.followLinks
+                     : m_key == "hard-links-once" ? &recorded.hardLinksOnce
+                     : m_key == "disk-usage"      ? &recorded.diskUsage
+                     : m_key == "one-file-system" ? &recorded.oneFileSystem
+                                                  : nullptr;
         if (fits && m_key == "stopped")
             header.stopped = m_cursor.readBool("true or false for \"stopped\"");
+        else if (flag && (next == 't' || next == 'f'))
+            *flag = m_cursor.readBool("true or false");
+        else if (fits && m_key == "total" && next != '-')
+            recorded.total = readSize("total");
+        else if (fits && m_key == "exclude" && next == '[')
+            readPatterns(recorded.exclude);
+        else if (fits && m_key == "exclude-paths" && next == '[')
+            readPatterns(recorded.excludePaths);
         else
             m_cursor.skipValue();
     } while (m_cursor.take(','));
-    m_cursor.expect('}', "',' or '}' in the \"dunmarrow\" object");
+    m_cursor.expect('}', "',' or '}' in the scan's record");
+}
+
+void NcduJsonReader::Parser::readPatterns(std::vector<std::string>& patterns)
+{
+    m_cursor.expect('[', "'[' opening the patterns");
+    if (m_cursor.take(']'))
+        return;
+    do {
+        if (m_cursor.peekAfterSpace() != '"')
+            m_cursor.fail("a pattern in '\"'");
+        if (!m_cursor.readString(m_text, kMaxText, "a pattern") ||
+            patterns.size() == RecordedScan::kMaxPatterns)
+            continue;
+        patterns.push_back(m_text);
+    } while (m_cursor.take(','));
+    m_cursor.expect(']', "',' or ']' in the patterns");
 }
 
 // The root folder and everything in it, folders counted rather than recursed into.

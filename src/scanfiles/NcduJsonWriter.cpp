@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NcduJsonWriter.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -48,7 +51,11 @@ struct Level
 
 } // namespace
 
-NcduJsonWriter::NcduJsonWriter(std::FILE* out) : m_out(out) {}
+NcduJsonWriter::NcduJsonWriter(std::FILE* out, std::size_t bufferBytes)
+    : m_out(out), m_capacity(std::max<std::size_t>(bufferBytes, 16)),
+      m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity))
+{
+}
 
 bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
                            std::int64_t timestamp, const ScanOptions& options, bool stopped)
@@ -74,8 +81,29 @@ bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
         writeEntry(tree, child, tree.name(child));
     }
     put("]\n");
+    return finish();
+}
+
+bool NcduJsonWriter::finish()
+{
     flush();
+    if (m_failed)
+        errno = m_error; // a failure long before the end still says why
     return !m_failed && std::fflush(m_out) == 0;
+}
+
+bool NcduJsonWriter::rewind(std::uint64_t position)
+{
+    if (position >= m_flushed) {
+        m_used = std::size_t(position - m_flushed);
+        return true;
+    }
+    m_used = 0;
+    m_flushed = position;
+    if (std::fflush(m_out) != 0 || ::ftruncate(::fileno(m_out), off_t(position)) != 0 ||
+        std::fseek(m_out, long(position), SEEK_SET) != 0)
+        fail();
+    return !m_failed;
 }
 
 void NcduJsonWriter::writeHeader(std::int64_t timestamp, const ScanOptions& options,
@@ -98,31 +126,44 @@ void NcduJsonWriter::writeHeader(std::int64_t timestamp, const ScanOptions& opti
         putEscaped(options.excludePatterns[i]);
         put('"');
     }
-    put("]}},\n");
+    put(']');
+    // Written only when given, so that other scans' headers stay as they were.
+    for (std::size_t i = 0; i < options.excludePaths.size(); ++i) {
+        put(i == 0 ? ",\"exclude-paths\":[\"" : ",\"");
+        putEscaped(options.excludePaths[i]);
+        put(i + 1 == options.excludePaths.size() ? "\"]" : "\"");
+    }
+    put("}},\n");
 }
 
 void NcduJsonWriter::writeEntry(const FolderTree& tree, const FolderNode& node,
                                 std::string_view name)
 {
+    writeRecord({name, tree.ownFigures(node), tree.otherDevice(node), tree.hardLink(node),
+                 !node.isFolder() && (node.flags() & FolderNode::kNotRegular) != 0,
+                 tree.hasReadError(node), tree.modifiedDay(node)});
+}
+
+void NcduJsonWriter::writeRecord(const Record& record)
+{
     put("{\"name\":\"");
-    putEscaped(name);
+    putEscaped(record.name);
     put('"');
-    const EntryFigures figures = tree.ownFigures(node);
-    putField("asize", figures.apparent);
-    putField("dsize", figures.disk);
-    if (const auto device = tree.otherDevice(node))
-        putField("dev", std::int64_t(*device));
-    if (const auto link = tree.hardLink(node)) {
-        putField("ino", std::int64_t(link->inode));
-        putField("nlink", link->links);
+    putField("asize", record.own.apparent);
+    putField("dsize", record.own.disk);
+    if (record.device)
+        putField("dev", std::int64_t(*record.device));
+    if (record.link) {
+        putField("ino", std::int64_t(record.link->inode));
+        putField("nlink", record.link->links);
         putFlag("hlnkc", true);
     }
-    if (!node.isFolder() && (node.flags() & FolderNode::kNotRegular))
+    if (record.notRegular)
         putFlag("notreg", true);
-    if (tree.hasReadError(node))
+    if (record.readError)
         putFlag("read_error", true);
-    if (const std::uint16_t day = tree.modifiedDay(node); day != ModifiedDay::kUnknown)
-        putField("mtime", ModifiedDay::toSeconds(day));
+    if (record.modifiedDay != ModifiedDay::kUnknown)
+        putField("mtime", ModifiedDay::toSeconds(record.modifiedDay));
     put('}');
 }
 
@@ -146,9 +187,9 @@ void NcduJsonWriter::putFlag(std::string_view key, bool value)
 void NcduJsonWriter::putInPieces(std::string_view text)
 {
     while (!text.empty()) {
-        if (m_used == kBufferBytes)
+        if (m_used == m_capacity)
             flush();
-        const std::size_t count = std::min(text.size(), kBufferBytes - m_used);
+        const std::size_t count = std::min(text.size(), m_capacity - m_used);
         std::memcpy(m_buffer.get() + m_used, text.data(), count);
         m_used += count;
         text.remove_prefix(count);
@@ -187,6 +228,13 @@ void NcduJsonWriter::putNumber(std::int64_t value)
 void NcduJsonWriter::flush()
 {
     if (m_used != 0 && !m_failed && std::fwrite(m_buffer.get(), 1, m_used, m_out) != m_used)
-        m_failed = true;
+        fail();
+    m_flushed += m_used;
     m_used = 0;
+}
+
+void NcduJsonWriter::fail()
+{
+    m_error = errno;
+    m_failed = true;
 }

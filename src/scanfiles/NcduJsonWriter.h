@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 // Writes a scan result in ncdu's JSON export format, version 1.2:
@@ -26,7 +27,8 @@
 class NcduJsonWriter
 {
 public:
-    explicit NcduJsonWriter(std::FILE* out);
+    // `bufferBytes`: how much is gathered before each write to `out`.
+    explicit NcduJsonWriter(std::FILE* out, std::size_t bufferBytes = kBufferBytes);
 
     // Writes the whole document; false when writing failed (errno tells why). `stopped`:
     // the scan ended early (also written when the tree says so), so that a later
@@ -35,35 +37,59 @@ public:
                              std::int64_t timestamp, const ScanOptions& options = {},
                              bool stopped = false);
 
-private:
-    static constexpr std::size_t kBufferBytes = 1 << 20;
-
+    // The pieces of write(), for a writer that streams entries as a walk meets them
+    // (StreamingExport); together they give the same bytes.
+    struct Record
+    {
+        std::string_view name;
+        EntryFigures own;
+        std::optional<std::uint64_t> device; // a folder on another device than its parent
+        std::optional<HardLink> link;
+        bool notRegular = false;
+        bool readError = false;                            // a folder that could not be read
+        std::uint16_t modifiedDay = ModifiedDay::kUnknown; // see ModifiedDay
+    };
     void writeHeader(std::int64_t timestamp, const ScanOptions& options, std::int64_t total,
-                     bool stopped);
-    void writeEntry(const FolderTree& tree, const FolderNode& node, std::string_view name);
-    void putField(std::string_view key, std::int64_t value);
-    void putFlag(std::string_view key, bool value);
+                     bool stopped = false);
+    void writeRecord(const Record& record);
+    // Bytes put so far. rewind() drops those after `position`; past the buffer it cuts the
+    // output file, which must then be a regular file opened for writing.
+    [[nodiscard]] std::uint64_t position() const { return m_flushed + m_used; }
+    [[nodiscard]] bool rewind(std::uint64_t position);
+    // Writes out the buffer; false when writing failed (errno tells why).
+    [[nodiscard]] bool finish();
     void put(char c)
     {
-        if (m_used == kBufferBytes)
+        if (m_used == m_capacity)
             flush();
         m_buffer[m_used++] = c;
     }
     void put(std::string_view text)
     {
-        if (text.size() > kBufferBytes - m_used)
+        if (text.size() > m_capacity - m_used)
             return putInPieces(text);
         std::memcpy(m_buffer.get() + m_used, text.data(), text.size());
         m_used += text.size();
     }
+
+    static constexpr std::size_t kBufferBytes = 1 << 20;
+
+private:
+    void writeEntry(const FolderTree& tree, const FolderNode& node, std::string_view name);
+    void putField(std::string_view key, std::int64_t value);
+    void putFlag(std::string_view key, bool value);
     void putInPieces(std::string_view text);
     void putEscaped(std::string_view text);
     void putNumber(std::int64_t value);
     void flush();
+    void fail();
 
     std::FILE* m_out;
+    std::size_t m_capacity;
     // Not zeroed: a small scan touches only the pages it writes.
-    std::unique_ptr<char[]> m_buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+    std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
+    std::uint64_t m_flushed = 0; // bytes handed to m_out
     bool m_failed = false;
+    int m_error = 0; // errno of the first failure
 };

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Why an entry was left out of the scan that wrote the file; such entries carry no sizes.
 enum class ExcludedReason : std::uint8_t
@@ -37,14 +39,29 @@ struct ScanFileEntry
     ExcludedReason excluded = ExcludedReason::none;
 };
 
+// What dunmarrow-scan records of its scan in the header ("dunmarrow" key): the measures
+// the scan applied and its total by them.
+struct RecordedScan
+{
+    std::int64_t total = 0;
+    bool followLinks = true;
+    bool hardLinksOnce = false;
+    bool diskUsage = false;
+    bool oneFileSystem = false;
+    std::vector<std::string> exclude;      // the first kMaxPatterns patterns
+    std::vector<std::string> excludePaths; // the same for the folders left out by path
+    static constexpr std::size_t kMaxPatterns = 4096;
+};
+
 // What the file's header says, handed over before the first entry.
 struct ScanFileHeader
 {
     std::uint64_t majorVersion = 0;
     std::uint64_t minorVersion = 0;
-    std::int64_t timestamp = 0; // seconds since the epoch; 0 when not written
-    std::string_view progname;  // valid only during the call
-    bool stopped = false;       // the scan was stopped before it had seen everything
+    std::int64_t timestamp = 0;           // seconds since the epoch; 0 when not written
+    std::string_view progname;            // valid only during the call
+    bool stopped = false;                 // the scan was stopped before it had seen everything
+    std::optional<RecordedScan> recorded; // files written by dunmarrow-scan only
 };
 
 // Receives a scan file's content in document order: a folder's beginFolder, then its

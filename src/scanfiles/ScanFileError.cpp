@@ -3,7 +3,7 @@
 
 std::string ScanFileError::message() const
 {
-    std::string text = file + ": ";
+    std::string text = file.empty() ? "" : file + ": ";
     if (line == 0)
         return text + problem;
     text += "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +

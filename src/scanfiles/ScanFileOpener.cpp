@@ -3,6 +3,7 @@
 
 #include "NcduJsonReader.h"
 #include "ScanFileInput.h"
+#include "ScanFileMerger.h"
 #include "ScanTreeBuilder.h"
 
 namespace {
@@ -13,8 +14,10 @@ std::string fileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<ScanFileError> readInto(const std::string& file, ScanTreeBuilder& builder,
-                                      ScanFileProgress* progress)
+} // namespace
+
+std::optional<ScanFileError> readScanFile(const std::string& file, ScanFileEvents& events,
+                                          ScanFileProgress* progress)
 {
     ScanFileInput input;
     input.setProgress(progress);
@@ -25,7 +28,32 @@ std::optional<ScanFileError> readInto(const std::string& file, ScanTreeBuilder& 
         return error;
     }
     NcduJsonReader reader(input, file);
-    return reader.read(builder);
+    return reader.read(events);
+}
+
+namespace {
+
+// Files whose roots all lie inside one of them, each left out of a scan that holds it, are
+// parts of one scan: put together, they open as that scan. False, with `result` untouched,
+// when they are not.
+bool openNestedParts(std::span<const std::string> files, ScanTreeBuilder& builder,
+                     ScanFileResult& result)
+{
+    ScanFileMerger merger;
+    if (!merger.prepare(files).empty() || !merger.nests() || !merger.leftOutWhereTheyGo())
+        return false;
+    if (std::string problem = merger.run(builder); !problem.empty()) {
+        result.error = ScanFileError{};
+        result.error->problem = std::move(problem);
+        return true;
+    }
+    result.scan.tree = builder.finish(severalScansName(1));
+    result.scan.files.assign(files.begin(), files.end());
+    result.scan.rootPaths = builder.rootPaths();
+    result.scan.timestamps = builder.timestamps();
+    result.scan.stopped = builder.stopped();
+    result.scan.missing = builder.missingFigures();
+    return true;
 }
 
 } // namespace
@@ -50,10 +78,12 @@ ScanFileResult openScanFiles(std::span<const std::string> files, const ScanFileM
         return result;
     }
     ScanTreeBuilder builder(measure);
+    if (files.size() > 1 && openNestedParts(files, builder, result))
+        return result;
     for (const std::string& file : files) {
         if (files.size() > 1)
             builder.setRootPrefix(fileName(file) + ": ");
-        if ((result.error = readInto(file, builder, progress)))
+        if ((result.error = readScanFile(file, builder, progress)))
             return result;
     }
     result.scan.tree = builder.finish(severalScansName(files.size()));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FolderTree.h"
+#include "ScanFileEntry.h"
 #include "ScanFileError.h"
 #include "ScanFileInput.h"
 #include "ScanFileMeasure.h"
@@ -32,6 +33,11 @@ struct ScanFileResult
     OpenedScan scan;                    // empty when `error` is set
     std::optional<ScanFileError> error; // the first file that could not be read
 };
+
+// Reads one scan file (any format this program reads) into `events`; `progress`, when
+// given, counts the bytes read and cancels.
+[[nodiscard]] std::optional<ScanFileError>
+readScanFile(const std::string& file, ScanFileEvents& events, ScanFileProgress* progress = nullptr);
 
 // "N scans": the root that holds several files' roots.
 [[nodiscard]] std::string severalScansName(std::size_t count);

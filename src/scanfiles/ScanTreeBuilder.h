@@ -66,6 +66,9 @@ public:
     // Call once, after at least one complete file.
     [[nodiscard]] std::shared_ptr<const FolderTree> finish(const std::string& severalName);
 
+    // The entry's "mtime" as a modification day; not known where it is missing or 0.
+    [[nodiscard]] static std::uint16_t dayOf(const ScanFileEntry& entry);
+
 private:
     struct Frame
     {
@@ -92,8 +95,6 @@ private:
     [[nodiscard]] bool repeatedName(const ScanFileEntry& entry, std::uint64_t device);
     [[nodiscard]] EntryFigures figuresOf(const ScanFileEntry& entry) const;
     void noteFigures(const ScanFileEntry& entry);
-    // The entry's "mtime" as a modification day; not known where it is missing or 0.
-    [[nodiscard]] static std::uint16_t dayOf(const ScanFileEntry& entry);
     [[nodiscard]] bool countNode();
     [[nodiscard]] std::string rootName(std::string_view path) const;
 

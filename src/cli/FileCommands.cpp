@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileCommands.h"
+
+#include "ExportCommand.h"
+#include "NcduJsonReader.h"
+#include "ScanFileExport.h"
+#include "ScanFileInput.h"
+#include "ScanFileMerger.h"
+#include "ScanFileSummary.h"
+#include "StreamingExport.h"
+
+#include <cstdio>
+
+namespace {
+
+// The measures recorded in merged parts, as the options of the one scan they make.
+ScanOptions optionsOf(const std::optional<RecordedScan>& recorded)
+{
+    ScanOptions options;
+    if (recorded) {
+        options.followLinks = recorded->followLinks;
+        options.hardLinksOnce = recorded->hardLinksOnce;
+        options.diskUsage = recorded->diskUsage;
+        options.oneFileSystem = recorded->oneFileSystem;
+        options.excludePatterns = recorded->exclude;
+    }
+    return options;
+}
+
+} // namespace
+
+int printSummaries(const ScanCommandLine& command)
+{
+    int status = 0;
+    bool first = true;
+    for (const std::string& file : command.inputs) {
+        ScanFileInput input;
+        ScanFileSummer summer;
+        std::optional<ScanFileError> error;
+        if (std::string problem = input.open(file); !problem.empty())
+            error = ScanFileError{file, {}, {}, std::move(problem)};
+        else
+            error = NcduJsonReader(input, file).read(summer);
+        if (error) {
+            printError(error->message());
+            status = 1;
+            continue;
+        }
+        const std::string text = summer.summary().text(file, input.compressed());
+        std::printf("%s%s", first ? "" : "\n", text.c_str());
+        first = false;
+    }
+    return std::fflush(stdout) == 0 ? status : 1;
+}
+
+int mergeParts(const ScanCommandLine& command)
+{
+    ScanFileMerger merger;
+    if (const std::string error = merger.prepare(command.inputs); !error.empty()) {
+        printError(error);
+        return 1;
+    }
+    const ScanOptions options = optionsOf(merger.measures());
+    SilentScanObserver silent;
+    StreamingExport sink(silent, merger.rootPath(), options);
+    std::string error = openSpool(sink, command.output);
+    ScanFileExport exporter(sink, options);
+    if (error.empty())
+        error = merger.run(exporter);
+    if (error.empty())
+        error = writeOutput(command.output, [&](std::FILE* out) {
+            return sink.writeTo(out, exporter.timestamp());
+        });
+    if (!error.empty())
+        printError(error);
+    return error.empty() ? 0 : 1;
+}

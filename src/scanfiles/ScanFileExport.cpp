@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScanFileExport.h"
+
+#include "FolderTree.h"
+#include "ScanTreeBuilder.h"
+
+namespace {
+
+std::int64_t addSaturating(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
+}
+
+// A size as a tree node holds it, the way a scan adds it up.
+std::int64_t asNodeHolds(std::int64_t bytes)
+{
+    FolderNode node;
+    node.setSize(bytes);
+    return node.size();
+}
+
+} // namespace
+
+ScanFileExport::ScanFileExport(ScanObserver& sink, const ScanOptions& options)
+    : m_sink(sink), m_options(options)
+{
+}
+
+bool ScanFileExport::header(const ScanFileHeader& header)
+{
+    m_timestamp = header.timestamp;
+    return true;
+}
+
+bool ScanFileExport::beginFolder(const ScanFileEntry& folder)
+{
+    const std::uint64_t parentDevice = m_frames.empty() ? 0 : m_frames.back().device;
+    const std::uint64_t device = folder.hasDev ? folder.dev : parentDevice;
+    // A scan records a device only where it changes below the root.
+    const bool otherDevice = !m_frames.empty() && folder.hasDev && device != parentDevice;
+    m_frames.push_back({m_options.diskUsage ? folder.dsize : 0, device});
+    m_sink.folderOpened(folder.name, {folder.asize, folder.dsize},
+                        otherDevice ? std::optional(device) : std::nullopt,
+                        ScanTreeBuilder::dayOf(folder), folder.readError);
+    return true;
+}
+
+bool ScanFileExport::entry(const ScanFileEntry& file)
+{
+    Frame& frame = m_frames.back();
+    const bool severalNames = file.hlnkc || file.nlink > 1;
+    const HardLink link{frame.device, file.ino, std::uint32_t(file.nlink)};
+    const bool repeated = severalNames && m_options.hardLinksOnce &&
+                          !m_hardLinks.insert({dev_t(frame.device), ino_t(file.ino)}).second;
+    const std::int64_t counted = m_options.diskUsage ? file.dsize : file.asize;
+    frame.total = addSaturating(frame.total, repeated ? 0 : asNodeHolds(counted));
+    m_sink.fileAdded(file.name, {file.asize, file.dsize}, severalNames ? &link : nullptr, repeated,
+                     file.notreg, ScanTreeBuilder::dayOf(file));
+    return true;
+}
+
+bool ScanFileExport::endFolder()
+{
+    const std::int64_t total = asNodeHolds(m_frames.back().total);
+    m_frames.pop_back();
+    if (!m_frames.empty())
+        m_frames.back().total = addSaturating(m_frames.back().total, total);
+    m_sink.folderClosed(total);
+    return true;
+}

@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScanFileMerger.h"
+
+#include "ExcludePatterns.h"
+#include "ScanFileOpener.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+std::string normalised(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string childPath(const std::string& folder, std::string_view name)
+{
+    std::string path = folder == "/" ? folder : folder + "/";
+    return path.append(name);
+}
+
+// Whether `path` lies inside the folder `folder` (not the folder itself).
+bool isInside(const std::string& path, const std::string& folder)
+{
+    const std::string prefix = folder == "/" ? folder : folder + "/";
+    return path.size() > prefix.size() && path.starts_with(prefix);
+}
+
+// The deepest folder that holds both (or is one of them); empty when there is none, as
+// for the relative paths "a" and "b".
+std::string commonFolder(const std::string& a, const std::string& b)
+{
+    if (a == b || isInside(b, a))
+        return a;
+    std::size_t end = a.rfind('/');
+    for (; end != std::string::npos; end = end == 0 ? std::string::npos : a.rfind('/', end - 1)) {
+        const std::string folder = end == 0 ? "/" : a.substr(0, end);
+        if (b == folder || isInside(b, folder))
+            return folder;
+    }
+    return {};
+}
+
+bool sameMeasures(const RecordedScan& a, const RecordedScan& b)
+{
+    return a.followLinks == b.followLinks && a.hardLinksOnce == b.hardLinksOnce &&
+           a.diskUsage == b.diskUsage && a.oneFileSystem == b.oneFileSystem;
+}
+
+// Reads a file up to its root folder.
+class RootProbe final : public ScanFileEvents
+{
+public:
+    bool header(const ScanFileHeader& header) override
+    {
+        m_part.recorded = header.recorded;
+        m_part.timestamp = header.timestamp;
+        return true;
+    }
+    bool beginFolder(const ScanFileEntry& folder) override
+    {
+        m_part.rootPath = normalised(std::string(folder.name));
+        m_found = true;
+        return false;
+    }
+    bool entry(const ScanFileEntry&) override { return false; }
+    bool endFolder() override { return false; }
+
+    ScanFileMerger::Part m_part;
+    bool m_found = false;
+};
+
+} // namespace
+
+// Passes one part's events on, splicing in the parts that lie inside its tree.
+class ScanFileMerger::Reader final : public ScanFileEvents
+{
+public:
+    Reader(ScanFileMerger& merger, const Part& part, std::vector<const Part*> nested,
+           std::string rootName)
+        : m_merger(merger), m_part(part), m_nested(std::move(nested)),
+          m_placed(m_nested.size(), false), m_rootName(std::move(rootName))
+    {
+    }
+
+    bool header(const ScanFileHeader&) override { return true; }
+    bool beginFolder(const ScanFileEntry& folder) override
+    {
+        if (m_awaiting)
+            return overlap(*m_awaiting);
+        if (m_paths.empty()) {
+            m_paths.push_back(m_part.rootPath);
+            ScanFileEntry root = folder;
+            root.name = m_rootName;
+            return forward(m_merger.m_events->beginFolder(root));
+        }
+        m_paths.push_back(childPath(m_paths.back(), folder.name));
+        if ((m_awaiting = partAt(m_paths.back())))
+            return true; // spliced at its end when it holds nothing
+        return forward(m_merger.m_events->beginFolder(folder));
+    }
+    bool entry(const ScanFileEntry& file) override
+    {
+        if (m_awaiting)
+            return overlap(*m_awaiting);
+        const std::string path = childPath(m_paths.back(), file.name);
+        if (const Part* part = partAt(path)) {
+            if (file.excluded == ExcludedReason::none)
+                return fail(m_part.file + " holds " + path + " as a file, " + part->file +
+                            " as a scanned folder");
+            return m_merger.splicePart(*part, takeInside(path));
+        }
+        return file.excluded != ExcludedReason::none || forward(m_merger.m_events->entry(file));
+    }
+    bool endFolder() override
+    {
+        const std::string path = m_paths.back();
+        m_paths.pop_back();
+        if (const Part* part = std::exchange(m_awaiting, nullptr))
+            return m_merger.splicePart(*part, takeInside(path));
+        std::vector<const Part*> inside = takeInside(path);
+        if (!inside.empty() && !m_merger.spliceUnder(path, std::move(inside)))
+            return false;
+        return forward(m_merger.m_events->endFolder());
+    }
+    [[nodiscard]] std::string stopReason() const override { return m_merger.m_error; }
+
+private:
+    const Part* partAt(const std::string& path) const
+    {
+        for (std::size_t i = 0; i < m_nested.size(); ++i) {
+            if (!m_placed[i] && m_nested[i]->rootPath == path)
+                return m_nested[i];
+        }
+        return nullptr;
+    }
+    // The parts not placed yet inside `path` or at it, now placed.
+    std::vector<const Part*> takeInside(const std::string& path)
+    {
+        std::vector<const Part*> inside;
+        for (std::size_t i = 0; i < m_nested.size(); ++i) {
+            if (!m_placed[i] && isInside(m_nested[i]->rootPath, path)) {
+                inside.push_back(m_nested[i]);
+                m_placed[i] = true;
+            }
+        }
+        return inside;
+    }
+    bool overlap(const Part& part)
+    {
+        return fail(m_part.file + " and " + part.file + " overlap: both hold entries of " +
+                    part.rootPath);
+    }
+    bool fail(std::string error)
+    {
+        m_merger.m_error = std::move(error);
+        return false;
+    }
+    bool forward(bool keepReading)
+    {
+        if (!keepReading && m_merger.m_error.empty())
+            m_merger.m_error = m_merger.m_events->stopReason();
+        return keepReading;
+    }
+
+    ScanFileMerger& m_merger;
+    const Part& m_part;
+    std::vector<const Part*> m_nested;
+    std::vector<bool> m_placed;
+    std::string m_rootName;
+    std::vector<std::string> m_paths; // the open folders' paths, the root first
+    const Part* m_awaiting = nullptr; // a part at the folder just begun, if it stays empty
+};
+
+std::string ScanFileMerger::prepare(std::span<const std::string> files)
+{
+    m_parts.clear();
+    for (const std::string& file : files) {
+        RootProbe probe;
+        const auto error = readScanFile(file, probe);
+        if (!probe.m_found)
+            return error ? error->message() : file + ": no root folder";
+        probe.m_part.file = file;
+        m_parts.push_back(std::move(probe.m_part));
+    }
+    std::sort(m_parts.begin(), m_parts.end(),
+              [](const Part& a, const Part& b) { return a.rootPath < b.rootPath; });
+    const Part* measured = nullptr;
+    m_rootPath = m_parts.front().rootPath;
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        const Part& part = m_parts[i];
+        if (i > 0 && part.rootPath == m_parts[i - 1].rootPath)
+            return m_parts[i - 1].file + " and " + part.file + " overlap: both scanned " +
+                   part.rootPath;
+        if (part.recorded && measured && !sameMeasures(*part.recorded, *measured->recorded))
+            return measured->file + " and " + part.file + " were scanned with other measures";
+        if (part.recorded && !measured)
+            measured = &part;
+        m_rootPath = commonFolder(m_rootPath, part.rootPath);
+        if (m_rootPath.empty())
+            return m_parts.front().file + " and " + part.file + " have no folder in common";
+    }
+    return {};
+}
+
+bool ScanFileMerger::nests() const
+{
+    return std::any_of(m_parts.begin(), m_parts.end(),
+                       [&](const Part& part) { return part.rootPath == m_rootPath; });
+}
+
+bool ScanFileMerger::leftOutWhereTheyGo() const
+{
+    const auto leftOutBy = [](const Part& part, const Part& holder) {
+        if (!holder.recorded || !isInside(part.rootPath, holder.rootPath))
+            return false;
+        const std::vector<std::string>& paths = holder.recorded->excludePaths;
+        const std::string name = part.rootPath.substr(part.rootPath.rfind('/') + 1);
+        return std::find(paths.begin(), paths.end(), part.rootPath) != paths.end() ||
+               ExcludePatterns(holder.recorded->exclude).matches(name, part.rootPath);
+    };
+    return std::all_of(m_parts.begin(), m_parts.end(), [&](const Part& part) {
+        return part.rootPath == m_rootPath ||
+               std::any_of(m_parts.begin(), m_parts.end(),
+                           [&](const Part& holder) { return leftOutBy(part, holder); });
+    });
+}
+
+std::optional<RecordedScan> ScanFileMerger::measures() const
+{
+    std::optional<RecordedScan> shared;
+    for (const Part& part : m_parts) {
+        if (!part.recorded)
+            continue;
+        if (!shared) {
+            shared = part.recorded;
+            continue;
+        }
+        std::erase_if(shared->exclude, [&](const std::string& pattern) {
+            return std::find(part.recorded->exclude.begin(), part.recorded->exclude.end(),
+                             pattern) == part.recorded->exclude.end();
+        });
+    }
+    return shared;
+}
+
+std::string ScanFileMerger::run(ScanFileEvents& events)
+{
+    m_events = &events;
+    m_error.clear();
+    ScanFileHeader header;
+    header.majorVersion = 1;
+    header.minorVersion = 2;
+    header.progname = "dunmarrow-scan";
+    header.recorded = measures();
+    for (const Part& part : m_parts) {
+        if (part.timestamp != 0 && (header.timestamp == 0 || part.timestamp < header.timestamp))
+            header.timestamp = part.timestamp; // the oldest part: the state is at least that old
+    }
+    if (!events.header(header))
+        return events.stopReason();
+    std::vector<const Part*> all;
+    for (const Part& part : m_parts)
+        all.push_back(&part);
+    if (nests()) {
+        const Part* base = all.front(); // sorted: the common root comes first
+        all.erase(all.begin());
+        (void)splicePart(*base, std::move(all));
+        return m_error;
+    }
+    ScanFileEntry root;
+    root.name = m_rootPath;
+    if (!events.beginFolder(root) || !spliceUnder(m_rootPath, std::move(all)) ||
+        !events.endFolder())
+        return m_error.empty() ? events.stopReason() : m_error;
+    return {};
+}
+
+// The parts inside `path`, none of them at it, under the folders between that they hold.
+bool ScanFileMerger::spliceUnder(const std::string& path, std::vector<const Part*> parts)
+{
+    std::map<std::string, std::vector<const Part*>> byName;
+    const std::size_t nameStart = path == "/" ? 1 : path.size() + 1;
+    for (const Part* part : parts) {
+        const std::size_t end = part->rootPath.find('/', nameStart);
+        byName[part->rootPath.substr(nameStart, end - nameStart)].push_back(part);
+    }
+    for (auto& [name, members] : byName) {
+        const std::string folder = childPath(path, name);
+        if (members.front()->rootPath == folder) { // sorted: the folder's own scan first
+            const Part* part = members.front();
+            members.erase(members.begin());
+            if (!splicePart(*part, std::move(members)))
+                return false;
+            continue;
+        }
+        ScanFileEntry made;
+        made.name = name;
+        if (!m_events->beginFolder(made) || !spliceUnder(folder, std::move(members)) ||
+            !m_events->endFolder()) {
+            if (m_error.empty())
+                m_error = m_events->stopReason();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScanFileMerger::splicePart(const Part& part, std::vector<const Part*> nested)
+{
+    const bool isRoot = part.rootPath == m_rootPath;
+    const std::size_t slash = part.rootPath.rfind('/');
+    std::string name =
+        isRoot || slash == std::string::npos ? part.rootPath : part.rootPath.substr(slash + 1);
+    Reader reader(*this, part, std::move(nested), std::move(name));
+    const auto error = readScanFile(part.file, reader);
+    if (error && m_error.empty())
+        m_error = error->message();
+    return m_error.empty();
+}

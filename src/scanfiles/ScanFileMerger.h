@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ScanFileEntry.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// Puts scan files whose roots lie inside one another's trees back together, as one scan
+// of the outermost root would have them. A part scanned as /srv/a goes to /srv/a of the
+// scan of /srv, where that scan left /srv/a out (an excluded path or pattern), holds it as
+// an empty folder or as an excluded entry; folders between a part and the nearest scan
+// that holds its parent are made, with no figures of their own. Without a scan of the
+// common root, that root is made too. Two files that both hold entries of one folder
+// overlap, and are refused.
+//
+// Streaming: each file is read once, its events passed on in order with the parts spliced
+// in, so memory holds only the open folders, whatever the sizes. The output is one
+// document: one header, then the merged root (named by its full path) and everything
+// below. Entries the files mark as excluded are left out, as a scan leaves them out.
+// Not thread-safe.
+class ScanFileMerger
+{
+public:
+    struct Part
+    {
+        std::string file;
+        std::string rootPath; // without a trailing '/'
+        std::optional<RecordedScan> recorded;
+        std::int64_t timestamp = 0;
+    };
+
+    // Reads the start of each file: its root and measures. An error text ("FILE: ...")
+    // when a file cannot be read, two files scanned the same folder, or their measures
+    // differ.
+    [[nodiscard]] std::string prepare(std::span<const std::string> files);
+    // Whether one of the parts holds all the others in its tree (or there is one part).
+    [[nodiscard]] bool nests() const;
+    // Whether each part but the outermost was left out, by path or by a pattern that
+    // matches its name, by a scan that holds it: parts of a split scan, not scans of
+    // several machines that merely name nested folders.
+    [[nodiscard]] bool leftOutWhereTheyGo() const;
+    // The merged root's path: the parts' common folder.
+    [[nodiscard]] const std::string& rootPath() const { return m_rootPath; }
+    // The measures the parts share: those recorded, with the patterns every part excluded.
+    [[nodiscard]] std::optional<RecordedScan> measures() const;
+    // Reads every part into `events` (after prepare()). An empty text on success,
+    // otherwise why the parts were refused or which file could not be read.
+    [[nodiscard]] std::string run(ScanFileEvents& events);
+
+private:
+    class Reader;
+    friend class Reader;
+
+    [[nodiscard]] bool spliceUnder(const std::string& path, std::vector<const Part*> parts);
+    [[nodiscard]] bool splicePart(const Part& part, std::vector<const Part*> nested);
+
+    std::vector<Part> m_parts; // sorted by root path
+    std::string m_rootPath;
+    ScanFileEvents* m_events = nullptr;
+    std::string m_error;
+};

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StreamingExport.h"
+
+#include "SystemError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kSpoolBufferBytes = 64 * 1024;
+
+// An unnamed file in `folder` (O_TMPFILE), or where the file system has none, a named one
+// that is unlinked at once.
+int createSpool(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    std::string name = folder + "/.dunmarrow-spool-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        ::unlink(name.c_str());
+    return named;
+}
+
+// Copies `length` bytes from the start of `in` to `out` at its position: in the kernel
+// where it can (copy_file_range between files, sendfile into pipes and devices), else
+// through a buffer.
+bool copyAll(int in, int out, std::uint64_t length)
+{
+    off_t from = 0;
+    bool kernel = true;
+    bool ranges = true;
+    while (std::uint64_t(from) < length) {
+        const std::size_t piece = std::size_t(std::min<std::uint64_t>(length - from, 1 << 30));
+        ssize_t copied = -1;
+        if (ranges) {
+            copied = ::copy_file_range(in, &from, out, nullptr, piece, 0);
+            if (copied < 0 && errno != EINTR) {
+                ranges = false;
+                continue;
+            }
+        } else if (kernel) {
+            copied = ::sendfile(out, in, &from, piece);
+            if (copied < 0 && errno != EINTR) {
+                kernel = false;
+                continue;
+            }
+        } else {
+            char buffer[1 << 16];
+            copied = ::pread(in, buffer, std::min(piece, sizeof buffer), from);
+            if (copied > 0 && ::write(out, buffer, std::size_t(copied)) != copied)
+                return false;
+            if (copied > 0)
+                from += copied;
+        }
+        if (copied == 0) {
+            errno = EIO; // the spool is shorter than what was put into it
+            return false;
+        }
+        if (copied < 0 && errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StreamingExport::StreamingExport(ScanObserver& reporter, std::string rootPath, ScanOptions options)
+    : m_reporter(reporter), m_rootPath(std::move(rootPath)), m_options(std::move(options))
+{
+}
+
+StreamingExport::~StreamingExport()
+{
+    m_writer.reset();
+    if (m_spool)
+        std::fclose(m_spool);
+}
+
+std::string StreamingExport::open(const std::string& folder)
+{
+    const int fd = createSpool(folder);
+    if (fd < 0)
+        return describeError(folder, errno);
+    m_spool = ::fdopen(fd, "w+");
+    if (!m_spool) {
+        const int error = errno;
+        ::close(fd);
+        return describeError(folder, error);
+    }
+    // A small buffer: the spool takes many writes at little cost, and the export's memory
+    // stays a few pages above the walk's own.
+    m_writer = std::make_unique<NcduJsonWriter>(m_spool, kSpoolBufferBytes);
+    return {};
+}
+
+bool StreamingExport::writeTo(std::FILE* out, std::int64_t timestamp)
+{
+    if (!m_writer->finish())
+        return false;
+    const std::uint64_t length = m_writer->position();
+    NcduJsonWriter header(out);
+    header.writeHeader(timestamp, m_options, m_total);
+    if (!header.finish() || !copyAll(::fileno(m_spool), ::fileno(out), length))
+        return false;
+    return ::write(::fileno(out), "]\n", 2) == 2;
+}
+
+void StreamingExport::enteringDirectory(std::string_view path, std::string_view name)
+{
+    m_reporter.enteringDirectory(path, name);
+}
+
+void StreamingExport::measuringFile(std::string_view path, std::string_view name)
+{
+    m_reporter.measuringFile(path, name);
+}
+
+void StreamingExport::counted(std::int64_t bytes)
+{
+    m_reporter.counted(bytes);
+}
+
+void StreamingExport::failed(std::string_view line)
+{
+    m_reporter.failed(line);
+}
+
+void StreamingExport::folderOpened(std::string_view name, const EntryFigures& own,
+                                   std::optional<std::uint64_t> otherDevice, std::uint16_t day,
+                                   bool readError)
+{
+    const bool root = m_marks.empty();
+    m_marks.push_back(m_writer->position());
+    m_writer->put(root ? "[" : ",\n[");
+    m_writer->writeRecord({root ? std::string_view(m_rootPath) : name, own, otherDevice,
+                           std::nullopt, false, readError, day});
+}
+
+void StreamingExport::fileAdded(std::string_view name, const EntryFigures& figures,
+                                const HardLink* link, bool repeated, bool notRegular,
+                                std::uint16_t day)
+{
+    // As the tree keeps them: the counted figure stops at the largest size a node holds,
+    // except on a repeated name, which keeps it aside.
+    EntryFigures own = figures;
+    std::int64_t& counted = m_options.diskUsage ? own.disk : own.apparent;
+    if (!repeated)
+        counted = std::min(counted, FolderNode::kMaxSize);
+    m_writer->put(",\n");
+    m_writer->writeRecord({name, own, std::nullopt,
+                           link ? std::optional<HardLink>(*link) : std::nullopt, notRegular, false,
+                           day});
+}
+
+void StreamingExport::folderClosed(std::int64_t total)
+{
+    m_writer->put(']');
+    m_marks.pop_back();
+    if (m_marks.empty()) {
+        m_total = total;
+        m_complete = true;
+    }
+}
+
+void StreamingExport::folderDropped()
+{
+    // A failed rewind marks the writer failed, which writeTo() reports.
+    (void)m_writer->rewind(m_marks.back());
+    m_marks.pop_back();
+}

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "NcduJsonWriter.h"
+#include "ScanObserver.h"
+#include "ScanOptions.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Writes a scan in ncdu's JSON export format while the walk runs (see streamFolder()):
+// each entry goes out as the walk reports it, so memory holds only the open folders,
+// whatever the size of the tree. The bytes equal NcduJsonWriter::write()'s for the same
+// walk.
+//
+// The header carries the total, known only at the end, so the entries go first to a spool,
+// an unnamed temporary file that vanishes with the process whatever ends it. A folder the
+// walk drops after reporting part of it is cut off the spool's end again. writeTo() then
+// writes the header, the spool and the closing bracket to the destination, the spool's
+// bytes copied by the kernel.
+//
+// Lines of failures and progress go on to `reporter`. Not thread-safe: the walking thread
+// drives it.
+class StreamingExport final : public ScanObserver
+{
+public:
+    StreamingExport(ScanObserver& reporter, std::string rootPath, ScanOptions options);
+    ~StreamingExport() override;
+    StreamingExport(const StreamingExport&) = delete;
+    StreamingExport& operator=(const StreamingExport&) = delete;
+
+    // Creates the spool in `folder`; an empty text on success, otherwise "<folder>: reason".
+    [[nodiscard]] std::string open(const std::string& folder);
+    // Whether the walk ended with its root folder kept: only then is there a scan to write.
+    [[nodiscard]] bool complete() const { return m_complete; }
+    // Writes the whole export to `out`; false when writing failed (errno tells why).
+    [[nodiscard]] bool writeTo(std::FILE* out, std::int64_t timestamp);
+
+    void enteringDirectory(std::string_view path, std::string_view name) override;
+    void measuringFile(std::string_view path, std::string_view name) override;
+    void counted(std::int64_t bytes) override;
+    void failed(std::string_view line) override;
+    void folderOpened(std::string_view name, const EntryFigures& own,
+                      std::optional<std::uint64_t> otherDevice, std::uint16_t day,
+                      bool readError) override;
+    void fileAdded(std::string_view name, const EntryFigures& figures, const HardLink* link,
+                   bool repeated, bool notRegular, std::uint16_t day) override;
+    void folderClosed(std::int64_t total) override;
+    void folderDropped() override;
+
+private:
+    [[nodiscard]] bool copySpool(int out);
+
+    ScanObserver& m_reporter;
+    std::string m_rootPath;
+    ScanOptions m_options;
+    std::FILE* m_spool = nullptr;
+    std::unique_ptr<NcduJsonWriter> m_writer;
+    std::vector<std::uint64_t> m_marks; // spool position where each open folder starts
+    std::int64_t m_total = 0;
+    bool m_complete = false;
+};
