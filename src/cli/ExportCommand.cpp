@@ -3,6 +3,7 @@
 
 #include "AtomicFile.h"
 #include "FolderScanner.h"
+#include "GzipStream.h"
 #include "StreamingExport.h"
 #include "SystemError.h"
 
@@ -50,11 +51,16 @@ std::string openSpool(StreamingExport& sink, const std::string& output)
     return folder == fallback ? error : sink.open(fallback);
 }
 
-std::string writeOutput(const std::string& output, const std::function<bool(std::FILE*)>& write)
+std::string writeOutput(const std::string& output, bool gzip,
+                        const std::function<bool(std::FILE*)>& write)
 {
+    const std::function<bool(std::FILE*)> compressed = [&](std::FILE* out) {
+        return writeGzipped(out, write);
+    };
+    const auto& writer = gzip ? compressed : write;
     if (output != "-")
-        return writeFileAtomically(output, write);
-    return write(stdout) ? "" : describeError("standard output", errno);
+        return writeFileAtomically(output, writer);
+    return writer(stdout) ? "" : describeError("standard output", errno);
 }
 
 std::optional<int> exportWhileScanning(const ScanCommandLine& command, ScanObserver& reporter,
@@ -70,7 +76,7 @@ std::optional<int> exportWhileScanning(const ScanCommandLine& command, ScanObser
     walkEnded();
     if (!walked || !sink.complete())
         return std::nullopt;
-    const std::string error = writeOutput(command.output, [&](std::FILE* out) {
+    const std::string error = writeOutput(command.output, command.gzip, [&](std::FILE* out) {
         return sink.writeTo(out, std::int64_t(std::time(nullptr)));
     });
     if (!error.empty())

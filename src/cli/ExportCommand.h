@@ -11,8 +11,9 @@
 #include <string>
 
 // Writes the output `output` names ("-": standard output) through `write`, a file
-// atomically (see writeFileAtomically()). An empty text on success, otherwise why not.
-[[nodiscard]] std::string writeOutput(const std::string& output,
+// atomically (see writeFileAtomically()), gzip-compressed when `gzip`. An empty text on
+// success, otherwise why not.
+[[nodiscard]] std::string writeOutput(const std::string& output, bool gzip,
                                       const std::function<bool(std::FILE*)>& write);
 
 // Prints "dunmarrow-scan: TEXT" to standard error.

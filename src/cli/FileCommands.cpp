@@ -68,7 +68,7 @@ int mergeParts(const ScanCommandLine& command)
     if (error.empty())
         error = merger.run(exporter);
     if (error.empty())
-        error = writeOutput(command.output, [&](std::FILE* out) {
+        error = writeOutput(command.output, command.gzip, [&](std::FILE* out) {
             return sink.writeTo(out, exporter.timestamp());
         });
     if (!error.empty())

@@ -143,6 +143,8 @@ ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments)
             return withAction(ScanCommandLine::Action::help);
         } else if (argument == "--version") {
             return withAction(ScanCommandLine::Action::version);
+        } else if (argument == "--gzip") {
+            result.gzip = true;
         } else if (applySwitch(argument, result.options)) {
             continue;
         } else if (const auto option = valueOption(argument)) {
@@ -155,6 +157,8 @@ ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments)
             return usageError("unknown option " + std::string(argument));
         }
     }
+    if (result.output.ends_with(".gz"))
+        result.gzip = true;
     if (fileAction != ScanCommandLine::Action::scan) {
         if (result.inputs.empty())
             return usageError("no scan file given");

@@ -22,6 +22,7 @@ struct ScanCommandLine
 
     Action action = Action::usageError;
     std::string output = "-"; // "-": standard output
+    bool gzip = false;        // compress the output: --gzip, or an output named *.gz
     std::string folder;
     std::string compare; // an older scan file to compare the new scan with; empty: none
     ScanOptions options;
@@ -37,6 +38,6 @@ inline constexpr const char* kScanUsage = "usage: dunmarrow-scan [OPTIONS] [-o F
 // Understood: -o/--output, --compare, -L/--follow-symlinks, -P/--no-follow-symlinks,
 // --hard-links-once,
 // --disk-usage, --apparent-size, -x/--one-file-system, --exclude, -X/--exclude-from,
-// -t/--threads, -h/--help, --version; --summary and --merge, after which every other
+// -t/--threads, --gzip, -h/--help, --version; --summary and --merge, after which every other
 // argument is a scan file.
 [[nodiscard]] ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments);

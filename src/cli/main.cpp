@@ -51,7 +51,7 @@ constexpr off_t kMaxPatternFile = off_t(16) << 20;
 // scan or write never truncates an existing file.
 int writeResult(const FolderTree& tree, const ScanCommandLine& command)
 {
-    const std::string error = writeOutput(command.output, [&](std::FILE* out) {
+    const std::string error = writeOutput(command.output, command.gzip, [&](std::FILE* out) {
         return NcduJsonWriter(out).write(tree, command.folder, std::int64_t(std::time(nullptr)),
                                          command.options);
     });
@@ -210,6 +210,8 @@ int main(int argc, char** argv)
     case ScanCommandLine::Action::help:
         std::printf("%s\n\nScans FOLDER and writes its tree in ncdu's JSON export format.\n"
                     "  -o FILE                  write to FILE instead of standard output (\"-\")\n"
+                    "  --gzip                   compress the output with gzip (the default for\n"
+                    "                           a FILE ending in .gz)\n"
                     "  --compare OLD.json       print what changed since the scan in OLD.json\n"
                     "                           (written only with -o)\n"
                     "  -L, --follow-symlinks    enter links to folders (the default)\n"

@@ -68,6 +68,27 @@ bool copyAll(int in, int out, std::uint64_t length)
     return true;
 }
 
+
+// Copies the first `length` bytes of the file `in` into the stream `out`.
+bool copyThrough(int in, std::FILE* out, std::uint64_t length)
+{
+    char buffer[1 << 16];
+    for (std::uint64_t from = 0; from < length;) {
+        const ssize_t got =
+            ::pread(in, buffer, std::size_t(std::min<std::uint64_t>(length - from, sizeof buffer)),
+                    off_t(from));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            errno = got == 0 ? EIO : errno; // the spool is shorter than what was put into it
+            return false;
+        }
+        if (std::fwrite(buffer, 1, std::size_t(got), out) != std::size_t(got))
+            return false;
+        from += std::uint64_t(got);
+    }
+    return true;
+}
 } // namespace
 
 StreamingExport::StreamingExport(ScanObserver& reporter, std::string rootPath, ScanOptions options)
@@ -106,9 +127,15 @@ bool StreamingExport::writeTo(std::FILE* out, std::int64_t timestamp)
     const std::uint64_t length = m_writer->position();
     NcduJsonWriter header(out);
     header.writeHeader(timestamp, m_options, m_total);
-    if (!header.finish() || !copyAll(::fileno(m_spool), ::fileno(out), length))
+    if (!header.finish())
         return false;
-    return ::write(::fileno(out), "]\n", 2) == 2;
+    const int outFd = ::fileno(out);
+    if (outFd < 0) // a stream without a descriptor, such as a compressing one
+        return copyThrough(::fileno(m_spool), out, length) && std::fputs("]\n", out) >= 0 &&
+               std::fflush(out) == 0;
+    if (!copyAll(::fileno(m_spool), outFd, length))
+        return false;
+    return ::write(outFd, "]\n", 2) == 2;
 }
 
 void StreamingExport::enteringDirectory(std::string_view path, std::string_view name)

@@ -275,6 +275,32 @@ void TestScanCli::outputFile()
     };
     QCOMPARE(withoutTimestamp(toStdout.out), withoutTimestamp(json));
 
+    // Compressed: by the file's name, by --gzip, and through the writer of a whole tree
+    // (with --compare); each unpacks to the same export.
+    const auto gunzip = [](const QByteArray& packed) {
+        QProcess gzip;
+        gzip.start("gzip", {"-dc"});
+        gzip.write(packed);
+        gzip.closeWriteChannel();
+        return gzip.waitForFinished(30000) && gzip.exitCode() == 0 ? gzip.readAllStandardOutput()
+                                                                   : QByteArray("gzip failed");
+    };
+    const QString packedFile = out.filePath("scan.json.gz");
+    QCOMPARE(runScan({"-o", packedFile, qPath(fixture.root())}).exitCode, 0);
+    QFile packed(packedFile);
+    QVERIFY(packed.open(QIODevice::ReadOnly));
+    QCOMPARE(withoutTimestamp(gunzip(packed.readAll())), withoutTimestamp(json));
+    const Run packedOut = runScan({"--gzip", qPath(fixture.root())});
+    QCOMPARE(packedOut.exitCode, 0);
+    QCOMPARE(withoutTimestamp(gunzip(packedOut.out)), withoutTimestamp(json));
+    const QString comparedFile = out.filePath("compared");
+    QCOMPARE(runScan({"--compare", file, "--gzip", "-o", comparedFile, qPath(fixture.root())})
+                 .exitCode,
+             0);
+    QFile comparedPacked(comparedFile);
+    QVERIFY(comparedPacked.open(QIODevice::ReadOnly));
+    QCOMPARE(withoutTimestamp(gunzip(comparedPacked.readAll())), withoutTimestamp(json));
+
     // A failed scan leaves an existing output file alone.
     QCOMPARE(runScan({"-o", file, "/no/such/folder"}).exitCode, 1);
     QVERIFY(written.seek(0));
