@@ -68,7 +68,6 @@ bool copyAll(int in, int out, std::uint64_t length)
     return true;
 }
 
-
 // Copies the first `length` bytes of the file `in` into the stream `out`.
 bool copyThrough(int in, std::FILE* out, std::uint64_t length)
 {

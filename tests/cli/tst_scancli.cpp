@@ -294,9 +294,9 @@ void TestScanCli::outputFile()
     QCOMPARE(packedOut.exitCode, 0);
     QCOMPARE(withoutTimestamp(gunzip(packedOut.out)), withoutTimestamp(json));
     const QString comparedFile = out.filePath("compared");
-    QCOMPARE(runScan({"--compare", file, "--gzip", "-o", comparedFile, qPath(fixture.root())})
-                 .exitCode,
-             0);
+    QCOMPARE(
+        runScan({"--compare", file, "--gzip", "-o", comparedFile, qPath(fixture.root())}).exitCode,
+        0);
     QFile comparedPacked(comparedFile);
     QVERIFY(comparedPacked.open(QIODevice::ReadOnly));
     QCOMPARE(withoutTimestamp(gunzip(comparedPacked.readAll())), withoutTimestamp(json));
