@@ -98,7 +98,7 @@ public:
             return forward(m_merger.m_events->beginFolder(root));
         }
         m_paths.push_back(childPath(m_paths.back(), folder.name));
-        if ((m_awaiting = partAt(m_paths.back())))
+        if ((m_awaiting = takePartAt(m_paths.back())))
             return true; // spliced at its end when it holds nothing
         return forward(m_merger.m_events->beginFolder(folder));
     }
@@ -107,7 +107,7 @@ public:
         if (m_awaiting)
             return overlap(*m_awaiting);
         const std::string path = childPath(m_paths.back(), file.name);
-        if (const Part* part = partAt(path)) {
+        if (const Part* part = takePartAt(path)) {
             if (file.excluded == ExcludedReason::none)
                 return fail(m_part.file + " holds " + path + " as a file, " + part->file +
                             " as a scanned folder");
@@ -129,11 +129,15 @@ public:
     [[nodiscard]] std::string stopReason() const override { return m_merger.m_error; }
 
 private:
-    const Part* partAt(const std::string& path) const
+    // The part scanned at `path`, if one is not placed yet, now placed: each part goes in
+    // once, where the tree names its folder or, failing that, at the end of its parent.
+    const Part* takePartAt(const std::string& path)
     {
         for (std::size_t i = 0; i < m_nested.size(); ++i) {
-            if (!m_placed[i] && m_nested[i]->rootPath == path)
+            if (!m_placed[i] && m_nested[i]->rootPath == path) {
+                m_placed[i] = true;
                 return m_nested[i];
+            }
         }
         return nullptr;
     }

@@ -122,6 +122,8 @@ private slots:
     void gnuParallelRunsTheParts();
     void theAppOpensNestedPartsAsOneScan();
     void makesTheFoldersBetweenParts();
+    void placesAPartWhereTheScanNamesIt_data();
+    void placesAPartWhereTheScanNamesIt();
     void refusesOverlappingParts();
     void summaryTellsWhatAFileHolds();
 
@@ -259,6 +261,34 @@ void TestScanParts::makesTheFoldersBetweenParts()
     QVERIFY(lines.contains(r + "/a folder a0 d0 i0 n0 r0 v-1"));
     QVERIFY(lines.filter(r + "/a/x/f1 file a100").size() == 1);
     QVERIFY(lines.filter(r + "/b/g file a70").size() == 1);
+}
+
+void TestScanParts::placesAPartWhereTheScanNamesIt_data()
+{
+    QTest::addColumn<QByteArray>("naming");
+    // As ncdu writes a folder its --exclude left out, and as a scan holds an empty folder
+    // (a mount point whose file system was not mounted).
+    QTest::newRow("excluded entry") << QByteArray(R"({"name":"a","excluded":"pattern"})");
+    QTest::newRow("empty folder") << QByteArray(R"([{"name":"a","asize":4096,"dsize":4096}])");
+}
+
+void TestScanParts::placesAPartWhereTheScanNamesIt()
+{
+    QFETCH(QByteArray, naming);
+    QVERIFY(scan({"-o", out("one.json"), root()}).exitCode == 0);
+    QVERIFY(scan({"-o", out("a.json"), m_fixture.path("a").c_str()}).exitCode == 0);
+    QVERIFY(scan({"--exclude-path", root() + "/a", "-o", out("rest.json"), root()}).exitCode == 0);
+    QFile rest(out("rest.json"));
+    QVERIFY(rest.open(QIODevice::ReadWrite));
+    QByteArray json = rest.readAll();
+    const qsizetype rootEnd = json.indexOf("},", json.indexOf("[{\"name\""));
+    QVERIFY(rootEnd > 0);
+    json.insert(rootEnd + 2, "\n" + naming + ",");
+    QVERIFY(rest.resize(0) && rest.write(json) == json.size());
+    rest.close();
+    const Run merged = scan({"--merge", out("rest.json"), out("a.json"), "-o", out("m.json")});
+    QVERIFY2(merged.exitCode == 0, merged.err.constData());
+    QCOMPARE(entryLines(out("m.json")), entryLines(out("one.json")));
 }
 
 void TestScanParts::refusesOverlappingParts()
