@@ -221,24 +221,24 @@ std::uint32_t JsonCursor::readHex4()
     return value;
 }
 
-std::uint64_t JsonCursor::readUnsigned(const std::string& what)
+std::uint64_t JsonCursor::readUnsigned(std::string_view what)
 {
     int c = peekAfterSpace();
     if (c == '-')
-        failAt(place(), what + " of 0 or more", "a negative number");
+        failAt(place(), std::string(what) + " of 0 or more", "a negative number");
     if (!isDigit(c))
-        fail(what);
+        fail(std::string(what));
     const TextPlace first = place();
     std::uint64_t value = 0;
     for (; isDigit(c); c = peek()) {
         const auto digit = std::uint64_t(c - '0');
         if (value > (UINT64_MAX - digit) / 10)
-            failAt(first, what + " below 2^64", "a larger number");
+            failAt(first, std::string(what) + " below 2^64", "a larger number");
         value = value * 10 + digit;
         advance();
     }
     if (c == '.' || c == 'e' || c == 'E')
-        failAt(first, what + " as a whole number", "a fraction or an exponent");
+        failAt(first, std::string(what) + " as a whole number", "a fraction or an exponent");
     return value;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where the cursor is in the (uncompressed) text.
@@ -76,7 +77,7 @@ public:
     // and dropped, so memory stays bounded).
     [[nodiscard]] bool readString(std::string& out, std::size_t limit, const char* what);
     // A non-negative whole number; negative, fractional and too large numbers fail.
-    [[nodiscard]] std::uint64_t readUnsigned(const std::string& what);
+    [[nodiscard]] std::uint64_t readUnsigned(std::string_view what);
     // A plain whole number of 0 or more below 2^64; any other value (a fraction, an
     // exponent, a sign, a larger number, a text) is skipped and gives nullopt. For figures
     // a file may write in more than one way and that are not worth failing over.

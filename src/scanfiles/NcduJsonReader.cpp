@@ -57,7 +57,8 @@ private:
     void readChild(std::uint64_t& depth);
     void readInfo(ScanFileEntry& entry);
     void readField(ScanFileEntry& entry, bool& named);
-    [[nodiscard]] std::int64_t readSize(const char* key);
+    // `what` describes the value for an error message, e.g. "a size in bytes for \"asize\"".
+    [[nodiscard]] std::int64_t readSize(std::string_view what);
     void check(bool keepReading);
 
     JsonCursor& m_cursor;
@@ -104,7 +105,7 @@ void NcduJsonReader::Parser::readMetadata(ScanFileHeader& header)
         const bool fits = m_cursor.readString(m_key, kMaxKey, "a key in '\"'");
         m_cursor.expect(':', "':' after the key");
         if (fits && m_key == "timestamp" && m_cursor.peekAfterSpace() != '-') {
-            header.timestamp = readSize("timestamp");
+            header.timestamp = readSize("a size in bytes for \"timestamp\"");
         } else if (fits && m_key == "progname" && m_cursor.peekAfterSpace() == '"') {
             (void)m_cursor.readString(m_text, kMaxText, "a text");
             header.progname = m_text;
@@ -141,7 +142,7 @@ void NcduJsonReader::Parser::readOwnMetadata(ScanFileHeader& header)
         else if (flag && (next == 't' || next == 'f'))
             *flag = m_cursor.readBool("true or false");
         else if (fits && m_key == "total" && next != '-')
-            recorded.total = readSize("total");
+            recorded.total = readSize("a size in bytes for \"total\"");
         else if (fits && m_key == "exclude" && next == '[')
             readPatterns(recorded.exclude);
         else if (fits && m_key == "exclude-paths" && next == '[')
@@ -244,10 +245,10 @@ void NcduJsonReader::Parser::readField(ScanFileEntry& entry, bool& named)
         entry.name = m_name;
         named = true;
     } else if (key == "asize") {
-        entry.asize = readSize("asize");
+        entry.asize = readSize("a size in bytes for \"asize\"");
         entry.sized = true;
     } else if (key == "dsize") {
-        entry.dsize = readSize("dsize");
+        entry.dsize = readSize("a size in bytes for \"dsize\"");
         entry.sized = true;
         entry.hasDsize = true;
     } else if (key == "ino") {
@@ -274,14 +275,13 @@ void NcduJsonReader::Parser::readField(ScanFileEntry& entry, bool& named)
     }
 }
 
-std::int64_t NcduJsonReader::Parser::readSize(const char* key)
+std::int64_t NcduJsonReader::Parser::readSize(std::string_view what)
 {
-    const std::string what = std::string("a size in bytes for \"") + key + '"';
     m_cursor.skipSpace();
     const TextPlace place = m_cursor.place();
     const std::uint64_t value = m_cursor.readUnsigned(what);
     if (value > std::uint64_t(INT64_MAX))
-        m_cursor.failAt(place, what + " below 2^63", "a larger number");
+        m_cursor.failAt(place, std::string(what) + " below 2^63", "a larger number");
     return std::int64_t(value);
 }
 

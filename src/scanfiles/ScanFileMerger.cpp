@@ -82,7 +82,8 @@ public:
     Reader(ScanFileMerger& merger, const Part& part, std::vector<const Part*> nested,
            std::string rootName)
         : m_merger(merger), m_part(part), m_nested(std::move(nested)),
-          m_placed(m_nested.size(), false), m_rootName(std::move(rootName))
+          m_placed(m_nested.size(), false), m_unplaced(m_nested.size()),
+          m_rootName(std::move(rootName))
     {
     }
 
@@ -106,6 +107,9 @@ public:
     {
         if (m_awaiting)
             return overlap(*m_awaiting);
+        if (m_unplaced == 0) // nothing left to splice: no path to build for each file
+            return file.excluded != ExcludedReason::none ||
+                   forward(m_merger.m_events->entry(file));
         const std::string path = childPath(m_paths.back(), file.name);
         if (const Part* part = takePartAt(path)) {
             if (file.excluded == ExcludedReason::none)
@@ -136,6 +140,7 @@ private:
         for (std::size_t i = 0; i < m_nested.size(); ++i) {
             if (!m_placed[i] && m_nested[i]->rootPath == path) {
                 m_placed[i] = true;
+                --m_unplaced;
                 return m_nested[i];
             }
         }
@@ -149,6 +154,7 @@ private:
             if (!m_placed[i] && isInside(m_nested[i]->rootPath, path)) {
                 inside.push_back(m_nested[i]);
                 m_placed[i] = true;
+                --m_unplaced;
             }
         }
         return inside;
@@ -174,6 +180,7 @@ private:
     const Part& m_part;
     std::vector<const Part*> m_nested;
     std::vector<bool> m_placed;
+    std::size_t m_unplaced = 0; // how many of m_placed are false
     std::string m_rootName;
     std::vector<std::string> m_paths; // the open folders' paths, the root first
     const Part* m_awaiting = nullptr; // a part at the folder just begun, if it stays empty
