@@ -108,8 +108,7 @@ public:
         if (m_awaiting)
             return overlap(*m_awaiting);
         if (m_unplaced == 0) // nothing left to splice: no path to build for each file
-            return file.excluded != ExcludedReason::none ||
-                   forward(m_merger.m_events->entry(file));
+            return file.excluded != ExcludedReason::none || forward(m_merger.m_events->entry(file));
         const std::string path = childPath(m_paths.back(), file.name);
         if (const Part* part = takePartAt(path)) {
             if (file.excluded == ExcludedReason::none)
