@@ -76,6 +76,11 @@ std::optional<int> exportWhileScanning(const ScanCommandLine& command, ScanObser
     walkEnded();
     if (!walked || !sink.complete())
         return std::nullopt;
+    return writeExport(sink, command);
+}
+
+int writeExport(StreamingExport& sink, const ScanCommandLine& command)
+{
     const std::string error = writeOutput(command.output, command.gzip, [&](std::FILE* out) {
         return sink.writeTo(out, std::int64_t(std::time(nullptr)));
     });

@@ -31,3 +31,8 @@ void printError(const std::string& text);
 [[nodiscard]] std::optional<int> exportWhileScanning(const ScanCommandLine& command,
                                                      ScanObserver& reporter,
                                                      const std::function<void()>& walkEnded);
+
+// Writes the export of a walk that ended with its root kept to the command's output, only
+// now and atomically, so a failed scan or write never truncates an existing file. Prints its
+// own errors; the exit status.
+[[nodiscard]] int writeExport(StreamingExport& sink, const ScanCommandLine& command);

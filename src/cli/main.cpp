@@ -47,19 +47,6 @@ private:
 
 constexpr off_t kMaxPatternFile = off_t(16) << 20;
 
-// The output is written only once the scan has succeeded, and atomically, so a failed
-// scan or write never truncates an existing file.
-int writeResult(const FolderTree& tree, const ScanCommandLine& command)
-{
-    const std::string error = writeOutput(command.output, command.gzip, [&](std::FILE* out) {
-        return NcduJsonWriter(out).write(tree, command.folder, std::int64_t(std::time(nullptr)),
-                                         command.options);
-    });
-    if (!error.empty())
-        printError(error);
-    return error.empty() ? 0 : 1;
-}
-
 // What a file that is not a regular file is, for the message that refuses it.
 const char* kindOf(mode_t mode)
 {
@@ -186,15 +173,24 @@ int scan(ScanCommandLine command)
             exportWhileScanning(command, progress, [&] { progress.finish(); });
         return written ? *written : notScanned();
     }
-    const auto tree = scanFolder(command.folder, progress, command.options);
+    // The comparison needs the tree; the export is still written from the walk's reports,
+    // which carry each time to the second where the tree keeps the day.
+    const bool writing = command.output != "-";
+    StreamingExport sink(progress, command.folder, command.options);
+    if (const std::string error = writing ? openSpool(sink, command.output) : ""; !error.empty()) {
+        printError(error);
+        return 1;
+    }
+    ScanObserver& reports = writing ? static_cast<ScanObserver&>(sink) : progress;
+    const auto tree = scanFolder(command.folder, reports, command.options);
     progress.finish();
     if (!tree)
         return notScanned();
     // A missing older file (the first run of a cron job) still leaves the new one written.
-    const int compared = command.compare.empty() ? 0 : printChanges(tree, command);
-    if (!command.compare.empty() && command.output == "-")
+    const int compared = printChanges(tree, command);
+    if (!writing)
         return compared;
-    const int written = writeResult(*tree, command);
+    const int written = writeExport(sink, command);
     return compared != 0 ? compared : written;
 }
 

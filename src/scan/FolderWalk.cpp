@@ -239,7 +239,7 @@ bool FolderWalk::openFrame(Frame& frame, int fd, const EntryStatus& status, std:
         frame.mark = m_builder.mark();
         frame.node = m_builder.makeFolder(name, frame.own, frame.ownDevice, day);
     }
-    m_observer.folderOpened(name, frame.own, frame.ownDevice, day, false);
+    m_observer.folderOpened(name, frame.own, frame.ownDevice, status.modified, false);
     return true;
 }
 
@@ -338,7 +338,7 @@ void FolderWalk::addFile(Frame& frame, std::string_view name, const EntryStatus&
     }
     frame.total = addSaturating(frame.total, node.size());
     m_observer.counted(node.size());
-    m_observer.fileAdded(name, figures, identity, repeated, notRegular, day);
+    m_observer.fileAdded(name, figures, identity, repeated, notRegular, status.modified);
 }
 
 EntryFigures FolderWalk::figuresOf(const EntryStatus& status)
@@ -501,7 +501,7 @@ void FolderWalk::keepUnreadable(const DirectoryListing::Entry& entry, const Exam
 void FolderWalk::keepWithReadError(std::string_view name, const EntryFigures& own,
                                    std::optional<std::uint64_t> device, Frame& parent)
 {
-    m_observer.folderOpened(name, own, device, ModifiedDay::kUnknown, true);
+    m_observer.folderOpened(name, own, device, std::nullopt, true);
     FolderNode node;
     if (m_keepTree) {
         node = m_builder.makeFolder(name, own, device);

@@ -31,19 +31,20 @@ public:
     // Folders nest: each folderOpened() (the root's first) is matched by folderClosed() with
     // the folder's total when it is kept, or folderDropped() when it is left out with
     // everything reported inside it since. A walk that is stopped ends without the match.
-    // `day`: the entry's modification day (ModifiedDay). `readError`: a folder that could
+    // `modified`: the entry's modification time in seconds since the epoch, to the second
+    // (a tree keeps only its day, an export keeps it whole). `readError`: a folder that could
     // not be read, kept with its own figures (the walk reports none of its entries and
     // closes it with those; one it had opened already it first reports dropped).
     virtual void folderOpened(std::string_view /*name*/, const EntryFigures& /*own*/,
-                              std::optional<std::uint64_t> /*otherDevice*/, std::uint16_t /*day*/,
-                              bool /*readError*/)
+                              std::optional<std::uint64_t> /*otherDevice*/,
+                              std::optional<std::int64_t> /*modified*/, bool /*readError*/)
     {
     }
     // A non-folder counted into the open folder; `link` for a file with several names,
     // `repeated` when it counts as 0 as a later name of one counted before.
     virtual void fileAdded(std::string_view /*name*/, const EntryFigures& /*figures*/,
                            const HardLink* /*link*/, bool /*repeated*/, bool /*notRegular*/,
-                           std::uint16_t /*day*/)
+                           std::optional<std::int64_t> /*modified*/)
     {
     }
     virtual void folderClosed(std::int64_t /*total*/) {}

@@ -136,12 +136,24 @@ void NcduJsonWriter::writeHeader(std::int64_t timestamp, const ScanOptions& opti
     put("}},\n");
 }
 
+namespace {
+
+// A tree keeps the day only: its first second stands for the time.
+std::optional<std::int64_t> modifiedTime(std::uint16_t day)
+{
+    if (day == ModifiedDay::kUnknown)
+        return std::nullopt;
+    return ModifiedDay::toSeconds(day);
+}
+
+} // namespace
+
 void NcduJsonWriter::writeEntry(const FolderTree& tree, const FolderNode& node,
                                 std::string_view name)
 {
     writeRecord({name, tree.ownFigures(node), tree.otherDevice(node), tree.hardLink(node),
                  !node.isFolder() && (node.flags() & FolderNode::kNotRegular) != 0,
-                 tree.hasReadError(node), tree.modifiedDay(node)});
+                 tree.hasReadError(node), modifiedTime(tree.modifiedDay(node))});
 }
 
 void NcduJsonWriter::writeRecord(const Record& record)
@@ -162,8 +174,8 @@ void NcduJsonWriter::writeRecord(const Record& record)
         putFlag("notreg", true);
     if (record.readError)
         putFlag("read_error", true);
-    if (record.modifiedDay != ModifiedDay::kUnknown)
-        putField("mtime", ModifiedDay::toSeconds(record.modifiedDay));
+    if (record.modified)
+        putField("mtime", std::max<std::int64_t>(*record.modified, 0));
     put('}');
 }
 

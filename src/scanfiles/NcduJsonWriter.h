@@ -46,8 +46,9 @@ public:
         std::optional<std::uint64_t> device; // a folder on another device than its parent
         std::optional<HardLink> link;
         bool notRegular = false;
-        bool readError = false;                            // a folder that could not be read
-        std::uint16_t modifiedDay = ModifiedDay::kUnknown; // see ModifiedDay
+        bool readError = false; // a folder that could not be read
+        // Seconds since the epoch; written as 0 when earlier, not written when unknown.
+        std::optional<std::int64_t> modified;
     };
     void writeHeader(std::int64_t timestamp, const ScanOptions& options, std::int64_t total,
                      bool stopped = false);

@@ -4,6 +4,8 @@
 #include "FolderTree.h"
 #include "ScanTreeBuilder.h"
 
+#include <algorithm>
+
 namespace {
 
 std::int64_t addSaturating(std::int64_t a, std::int64_t b)
@@ -18,6 +20,14 @@ std::int64_t asNodeHolds(std::int64_t bytes)
     FolderNode node;
     node.setSize(bytes);
     return node.size();
+}
+
+// The file's time as it wrote it; 0 is what a writer puts when it has none.
+std::optional<std::int64_t> modifiedTime(const ScanFileEntry& entry)
+{
+    if (entry.mtime == 0)
+        return std::nullopt;
+    return std::int64_t(std::min<std::uint64_t>(entry.mtime, INT64_MAX));
 }
 
 } // namespace
@@ -41,8 +51,8 @@ bool ScanFileExport::beginFolder(const ScanFileEntry& folder)
     const bool otherDevice = !m_frames.empty() && folder.hasDev && device != parentDevice;
     m_frames.push_back({m_options.diskUsage ? folder.dsize : 0, device});
     m_sink.folderOpened(folder.name, {folder.asize, folder.dsize},
-                        otherDevice ? std::optional(device) : std::nullopt,
-                        ScanTreeBuilder::dayOf(folder), folder.readError);
+                        otherDevice ? std::optional(device) : std::nullopt, modifiedTime(folder),
+                        folder.readError);
     return true;
 }
 
@@ -56,7 +66,7 @@ bool ScanFileExport::entry(const ScanFileEntry& file)
     const std::int64_t counted = m_options.diskUsage ? file.dsize : file.asize;
     frame.total = addSaturating(frame.total, repeated ? 0 : asNodeHolds(counted));
     m_sink.fileAdded(file.name, {file.asize, file.dsize}, severalNames ? &link : nullptr, repeated,
-                     file.notreg, ScanTreeBuilder::dayOf(file));
+                     file.notreg, modifiedTime(file));
     return true;
 }
 

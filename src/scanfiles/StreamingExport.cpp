@@ -158,19 +158,19 @@ void StreamingExport::failed(std::string_view line)
 }
 
 void StreamingExport::folderOpened(std::string_view name, const EntryFigures& own,
-                                   std::optional<std::uint64_t> otherDevice, std::uint16_t day,
-                                   bool readError)
+                                   std::optional<std::uint64_t> otherDevice,
+                                   std::optional<std::int64_t> modified, bool readError)
 {
     const bool root = m_marks.empty();
     m_marks.push_back(m_writer->position());
     m_writer->put(root ? "[" : ",\n[");
     m_writer->writeRecord({root ? std::string_view(m_rootPath) : name, own, otherDevice,
-                           std::nullopt, false, readError, day});
+                           std::nullopt, false, readError, modified});
 }
 
 void StreamingExport::fileAdded(std::string_view name, const EntryFigures& figures,
                                 const HardLink* link, bool repeated, bool notRegular,
-                                std::uint16_t day)
+                                std::optional<std::int64_t> modified)
 {
     // As the tree keeps them: the counted figure stops at the largest size a node holds,
     // except on a repeated name, which keeps it aside.
@@ -181,7 +181,7 @@ void StreamingExport::fileAdded(std::string_view name, const EntryFigures& figur
     m_writer->put(",\n");
     m_writer->writeRecord({name, own, std::nullopt,
                            link ? std::optional<HardLink>(*link) : std::nullopt, notRegular, false,
-                           day});
+                           modified});
 }
 
 void StreamingExport::folderClosed(std::int64_t total)

@@ -43,10 +43,10 @@ public:
     void counted(std::int64_t bytes) override;
     void failed(std::string_view line) override;
     void folderOpened(std::string_view name, const EntryFigures& own,
-                      std::optional<std::uint64_t> otherDevice, std::uint16_t day,
-                      bool readError) override;
+                      std::optional<std::uint64_t> otherDevice,
+                      std::optional<std::int64_t> modified, bool readError) override;
     void fileAdded(std::string_view name, const EntryFigures& figures, const HardLink* link,
-                   bool repeated, bool notRegular, std::uint16_t day) override;
+                   bool repeated, bool notRegular, std::optional<std::int64_t> modified) override;
     void folderClosed(std::int64_t total) override;
     void folderDropped() override;
 

@@ -141,8 +141,10 @@ void TestScanCli::writesNcduStructure()
         {
         };
         ::stat(path.c_str(), &status);
-        const qint64 day = qint64(status.st_mtime) / 86400 * 86400;
-        return QJsonObject({{"name", name}, {"asize", apparent}, {"dsize", disk}, {"mtime", day}});
+        return QJsonObject({{"name", name},
+                            {"asize", apparent},
+                            {"dsize", disk},
+                            {"mtime", qint64(status.st_mtime)}});
     };
     const auto own = [](const std::string& path) {
         struct stat status

@@ -5,8 +5,10 @@
 #include "NcduJsonWriter.h"
 #include "StreamingExport.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,23 @@
 namespace {
 
 constexpr std::int64_t kTimestamp = 1700000000;
+constexpr std::int64_t kDataTime = 1700000000 + 86'400 - 7;
+
+// The export with each "mtime" cut to the first second of its day, as a tree keeps it.
+std::string toTheDay(const std::string& json)
+{
+    static const QRegularExpression mtime(QStringLiteral("\"mtime\":(\\d+)"));
+    QString text = QString::fromLatin1(json);
+    QString result;
+    qsizetype from = 0;
+    for (const auto& match : mtime.globalMatch(text)) {
+        const qint64 seconds = match.captured(1).toLongLong();
+        result += text.mid(from, match.capturedStart() - from) +
+                  QString("\"mtime\":%1").arg(seconds - seconds % 86'400);
+        from = match.capturedEnd();
+    }
+    return (result + text.mid(from)).toLatin1().toStdString();
+}
 
 // Everything `out` holds, from its start.
 std::string contentOf(std::FILE* out)
@@ -67,6 +86,9 @@ void buildMixedTree(const FixtureTree& tree)
 {
     tree.folder("a");
     tree.file("a/data", 3000);
+    // A time late in its day: a tree keeps only the day, an export the second.
+    const struct timespec times[2] = {{kDataTime, 0}, {kDataTime, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, tree.path("a/data").c_str(), times, AT_SYMLINK_NOFOLLOW) == 0);
     tree.file("a/sparse", 10 << 20);
     tree.folder("b");
     tree.file("b/shared", 7000);
@@ -138,7 +160,9 @@ void TestStreamingExport::equalsTheTreesExport()
     QFETCH(ScanOptions, options);
     const std::string streamed = exportOfStream(m_fixture.root(), options);
     QVERIFY(streamed.size() > 1000);
-    QCOMPARE(streamed, exportOfTree(m_fixture.root(), options));
+    // The walk knows each time to the second, and the export keeps it.
+    QVERIFY(streamed.find(",\"mtime\":" + std::to_string(kDataTime) + "}") != std::string::npos);
+    QCOMPARE(toTheDay(streamed), exportOfTree(m_fixture.root(), options));
 }
 
 void TestStreamingExport::dropsAFailedFolderAlreadyWritten()
@@ -166,7 +190,7 @@ void TestStreamingExport::dropsAFailedFolderAlreadyWritten()
             QVERIFY(streamed.find("\"sub\"") == std::string::npos);
             QCOMPARE(streamed.find("\"locked\"") != std::string::npos, diskUsage);
             QCOMPARE(streamed.find("\"read_error\":true") != std::string::npos, diskUsage);
-            QCOMPARE(streamed, exportOfTree(tree.root(), options));
+            QCOMPARE(toTheDay(streamed), exportOfTree(tree.root(), options));
         }
     }
     tree.mode("closed", 0755);
@@ -182,15 +206,15 @@ void TestStreamingExport::cutsADroppedFolderBeyondItsBuffer()
         if (!sink.open(QDir::tempPath().toStdString()).empty())
             return std::string("no spool");
         const std::string name(200, 'n');
-        sink.folderOpened("r", {4096, 4096}, std::nullopt, ModifiedDay::kUnknown, false);
-        sink.fileAdded("first", {1, 512}, nullptr, false, false, ModifiedDay::kUnknown);
+        sink.folderOpened("r", {4096, 4096}, std::nullopt, std::nullopt, false);
+        sink.fileAdded("first", {1, 512}, nullptr, false, false, std::nullopt);
         if (droppedFolder) {
-            sink.folderOpened("gone", {4096, 4096}, std::nullopt, ModifiedDay::kUnknown, false);
+            sink.folderOpened("gone", {4096, 4096}, std::nullopt, std::nullopt, false);
             for (int i = 0; i < 10'000; ++i)
-                sink.fileAdded(name, {1, 512}, nullptr, false, false, ModifiedDay::kUnknown);
+                sink.fileAdded(name, {1, 512}, nullptr, false, false, std::nullopt);
             sink.folderDropped();
         }
-        sink.fileAdded("last", {2, 512}, nullptr, false, false, ModifiedDay::kUnknown);
+        sink.fileAdded("last", {2, 512}, nullptr, false, false, std::nullopt);
         sink.folderClosed(3);
         std::FILE* out = std::tmpfile();
         std::string text = sink.writeTo(out, kTimestamp) ? contentOf(out) : "not written";
