@@ -61,7 +61,10 @@ bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
                            std::int64_t timestamp, const ScanOptions& options, bool stopped)
 {
     const FolderNode& root = tree.node(tree.root().index());
-    writeHeader(timestamp, options, root.size(), stopped || tree.stopped());
+    ScanOptions recorded = options;
+    recorded.diskUsage = tree.countsDiskUsage();
+    recorded.hardLinksOnce = tree.countsLinksOnce();
+    writeHeader(timestamp, recorded, root.size(), stopped || tree.stopped());
     put('[');
     writeEntry(tree, root, rootPath);
     std::vector<Level> stack{{&root, 0}};

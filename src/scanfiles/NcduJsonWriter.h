@@ -30,9 +30,11 @@ public:
     // `bufferBytes`: how much is gathered before each write to `out`.
     explicit NcduJsonWriter(std::FILE* out, std::size_t bufferBytes = kBufferBytes);
 
-    // Writes the whole document; false when writing failed (errno tells why). `stopped`:
-    // the scan ended early (also written when the tree says so), so that a later
-    // comparison reads what is missing as not seen rather than deleted.
+    // Writes the whole document; false when writing failed (errno tells why). The header
+    // records what the sizes count (disk usage, links once) as the tree counted them, and
+    // the rest of the walk's options (links followed, one file system, patterns) from
+    // `options`. `stopped`: the scan ended early (also written when the tree says so), so
+    // that a later comparison reads what is missing as not seen rather than deleted.
     [[nodiscard]] bool write(const FolderTree& tree, std::string_view rootPath,
                              std::int64_t timestamp, const ScanOptions& options = {},
                              bool stopped = false);

@@ -9,10 +9,15 @@
 
 namespace {
 
-// root { folder(name) { file(name) } }, written with `rootPath`; the text after the header.
-std::string exportOf(const std::string& name, const std::string& rootPath)
+// root { folder(name) { file(name) } }, written with `rootPath`; the text after the header,
+// or the whole document with `whole`. The tree counts disk usage and links once when
+// `diskUsageOnce`.
+std::string exportOf(const std::string& name, const std::string& rootPath, bool whole = false,
+                     bool diskUsageOnce = false)
 {
     FolderTreeBuilder builder;
+    builder.setCountsDiskUsage(diskUsageOnce);
+    builder.setCountsLinksOnce(diskUsageOnce);
     FolderNode folder = builder.makeFolder(name, {4096, 4096}, std::nullopt);
     const FolderNode file = builder.makeFile(name, {5, 4096}, nullptr, false, false);
     builder.setChildren(folder, builder.appendBlock(&file, 1), 1, file.size());
@@ -28,7 +33,7 @@ std::string exportOf(const std::string& name, const std::string& rootPath)
     std::free(text);
     if (!written)
         return "not written";
-    return result.substr(result.find("\n") + 1);
+    return whole ? result : result.substr(result.find("\n") + 1);
 }
 
 } // namespace
@@ -42,6 +47,7 @@ private slots:
     void escapesNames_data();
     void escapesNames();
     void writesARootPathLongerThanItsBuffer();
+    void recordsWhatTheTreeCounts();
 };
 
 void TestNcduJsonWriter::escapesNames_data()
@@ -78,6 +84,19 @@ void TestNcduJsonWriter::writesARootPathLongerThanItsBuffer()
     const std::string text = exportOf("f", rootPath);
     QVERIFY(text.starts_with("[{\"name\":\"" + rootPath + "\",\"asize\":0,"));
     QVERIFY(text.ends_with("\"asize\":5,\"dsize\":4096}]]]\n"));
+}
+
+// Whoever writes a tree (the app saves without the walk's options), the header says what
+// its sizes count, so that a summary, a merge or a comparison reads the file as it was
+// counted.
+void TestNcduJsonWriter::recordsWhatTheTreeCounts()
+{
+    for (const bool counted : {false, true}) {
+        const std::string text = exportOf("f", "/r", true, counted);
+        const std::string flags = counted ? "\"hard-links-once\":true,\"disk-usage\":true"
+                                          : "\"hard-links-once\":false,\"disk-usage\":false";
+        QVERIFY2(text.find(flags) != std::string::npos, text.c_str());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNcduJsonWriter)
