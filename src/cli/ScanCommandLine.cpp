@@ -57,7 +57,8 @@ struct ValueOption
 std::optional<ValueOption> valueOption(std::string_view argument)
 {
     for (std::string_view name :
-         {"--output", "--compare", "--exclude-from", "--exclude-path", "--exclude", "--threads"}) {
+         {"--output", "--compare", "--exclude-from", "--exclude-path", "--exclude", "--threads",
+          "--format"}) {
         if (argument == name)
             return ValueOption{name, std::nullopt};
         if (argument.starts_with(name) && argument[name.size()] == '=')
@@ -79,6 +80,8 @@ std::string needed(std::string_view name)
         return "a folder";
     if (name == "-t" || name == "--threads")
         return "a number";
+    if (name == "--format")
+        return "json or binary";
     return "a file name";
 }
 
@@ -97,6 +100,11 @@ std::optional<std::string> applyValue(std::string_view name, std::string_view va
         while (path.size() > 1 && path.back() == '/')
             path.pop_back();
         result.options.excludePaths.push_back(std::move(path));
+    } else if (name == "--format") {
+        if (value != "json" && value != "binary")
+            return "--format needs json or binary";
+        result.format = value == "json" ? ScanCommandLine::Format::json
+                                        : ScanCommandLine::Format::binary;
     } else if (name == "--exclude") {
         if (std::string problem = ExcludePatterns::problemWith(value); !problem.empty())
             return "--exclude '" + std::string(value) + "': " + problem;

@@ -3,6 +3,7 @@
 // ncdu's JSON export format. Exit status: 0 written, 1 not scanned or not written,
 // 2 bad command line.
 #include "AtomicFile.h"
+#include "BinaryScanFile.h"
 #include "CompareCommand.h"
 #include "ExcludePatterns.h"
 #include "ExportCommand.h"
@@ -51,9 +52,18 @@ constexpr off_t kMaxPatternFile = off_t(16) << 20;
 // scan or write never truncates an existing file.
 int writeResult(const FolderTree& tree, const ScanCommandLine& command)
 {
+    const auto now = std::int64_t(std::time(nullptr));
     const std::string error = writeOutput(command.output, [&](std::FILE* out) {
-        return NcduJsonWriter(out).write(tree, command.folder, std::int64_t(std::time(nullptr)),
-                                         command.options);
+        if (command.format == ScanCommandLine::Format::json)
+            return NcduJsonWriter(out).write(tree, command.folder, now, command.options);
+        const ScanOptions& options = command.options;
+        BinaryScanHeader header{command.folder, thisHostName(),
+                                "dunmarrow-scan " DUNMARROW_VERSION, now, false, RecordedScan{}};
+        header.recorded->followLinks = options.followLinks;
+        header.recorded->oneFileSystem = options.oneFileSystem;
+        header.recorded->exclude = options.excludePatterns;
+        header.recorded->excludePaths = options.excludePaths;
+        return writeBinaryScan(out, tree, header);
     });
     if (!error.empty())
         printError(error);
@@ -181,7 +191,8 @@ int scan(ScanCommandLine command)
         return 1;
     };
     // Without a comparison nothing needs the tree: the export is written as the walk goes.
-    if (command.compare.empty()) {
+    // The binary format holds the tree as it is, so it is built first.
+    if (command.compare.empty() && command.format == ScanCommandLine::Format::json) {
         const std::optional<int> written =
             exportWhileScanning(command, progress, [&] { progress.finish(); });
         return written ? *written : notScanned();
@@ -226,6 +237,8 @@ int main(int argc, char** argv)
                     "  --summary FILE...        print what each scan file holds\n"
                     "  --merge FILE...          put parts scanned apart together into one\n"
                     "                           export (-o OUT); overlapping parts are refused\n"
+                    "  --format json|binary     write ncdu JSON (the default) or a binary scan\n"
+                    "                           file, which opens at once at any size\n"
                     "  --help                   show this help\n  --version                show "
                     "the version\n",
                     kScanUsage);
