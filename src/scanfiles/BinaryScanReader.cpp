@@ -284,8 +284,11 @@ BinaryScanResult BinaryScanReader::open(const std::string& path, ScanFileProgres
     const std::span<const char> bytes(static_cast<const char*>(mapping.get()), size);
     result = fromBytes(mapping, bytes, path, progress);
     // Checking paged in every node: let them go, so that memory holds what is looked at.
-    if (!result.error && size > (std::uint64_t(64) << 20))
+    // Browsing jumps about the file: pages around the one looked at are not mapped too.
+    if (!result.error && size > (std::uint64_t(64) << 20)) {
         ::madvise(const_cast<void*>(mapping.get()), size, MADV_DONTNEED);
+        ::madvise(const_cast<void*>(mapping.get()), size, MADV_RANDOM);
+    }
     return result;
 }
 
@@ -408,6 +411,10 @@ std::optional<std::string> BinaryScanReader::checkNodes(const FolderTree& tree,
                 return std::string("reading was stopped");
             progress->bytesRead += kStep * sizeof(FolderNode);
         }
+        // Most nodes are files, whose offset and flags are all there is to check here.
+        const FolderNode& node = tree.node(std::uint32_t(index));
+        if (!node.isFolder() && node.nameOffset() < arenaBytes && flagsFit(node))
+            continue;
         if (auto problem = checkNode(tree, index, arenaBytes, held))
             return damage(nodeAt(index), "node " + std::to_string(index) + ": " + *problem);
     }
