@@ -61,8 +61,8 @@ public:
     }
     void flush()
     {
-        if (!m_buffer.empty() &&
-            ::pwrite(m_fd, m_buffer.data(), m_buffer.size(), off_t(m_at)) != ssize_t(m_buffer.size()))
+        if (!m_buffer.empty() && ::pwrite(m_fd, m_buffer.data(), m_buffer.size(), off_t(m_at)) !=
+                                     ssize_t(m_buffer.size()))
             std::perror("write"), std::exit(1);
         m_at += m_buffer.size();
         m_buffer.clear();
@@ -100,7 +100,8 @@ public:
             std::memcpy(record + bytes, &children, sizeof children);
             bytes += sizeof children;
         }
-        const std::uint64_t room = FolderTree::kNameChunkBytes - m_arena % FolderTree::kNameChunkBytes;
+        const std::uint64_t room =
+            FolderTree::kNameChunkBytes - m_arena % FolderTree::kNameChunkBytes;
         if (bytes > room) {
             static const char kZeros[300] = {};
             m_names.put(kZeros, room);
@@ -207,8 +208,8 @@ int make(std::uint64_t entries, const char* path)
 {
     const auto start = std::chrono::steady_clock::now();
     const std::uint32_t files = 1000;
-    const auto mids = std::uint32_t(std::max<std::uint64_t>(1, std::min<std::uint64_t>(
-                                                                   1000, entries / files / 10)));
+    const auto mids = std::uint32_t(
+        std::max<std::uint64_t>(1, std::min<std::uint64_t>(1000, entries / files / 10)));
     const auto tops = std::uint32_t(std::max<std::uint64_t>(1, entries / files / mids));
     const Shape shape{tops, mids, files};
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -227,7 +228,8 @@ int make(std::uint64_t entries, const char* path)
     }
     writer.add("synthetic", true, total, topsFirst, tops);
     writer.flush();
-    const std::string header = headerFor(shape.nodes(), nodesAt, arenaAt, writer.arenaBytes(), total);
+    const std::string header =
+        headerFor(shape.nodes(), nodesAt, arenaAt, writer.arenaBytes(), total);
     if (::pwrite(fd, header.data(), header.size(), 0) != ssize_t(header.size()) || ::close(fd) != 0)
         return std::perror(path), 1;
     std::printf("wrote %llu entries (%u x %u x %u) in %.1f s\n",
@@ -285,9 +287,9 @@ int open(const std::string& path)
                 "(%.0f MiB before opening)\n"
                 "  reading every record once more (full check, not done at open): %.3f s "
                 "(%llu fit; resident memory after: %.0f MiB)\n",
-                path.c_str(), tree.nodeCount(), openSeconds, openedMiB, firstContent, browseTen, browsingTenMiB, browse,
-                browsingMiB,
-                before, everyRecord, static_cast<unsigned long long>(fitting), residentMiB());
+                path.c_str(), tree.nodeCount(), openSeconds, openedMiB, firstContent, browseTen,
+                browsingTenMiB, browse, browsingMiB, before, everyRecord,
+                static_cast<unsigned long long>(fitting), residentMiB());
     return nameBytes > 0 ? 0 : 1;
 }
 

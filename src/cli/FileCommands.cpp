@@ -66,8 +66,8 @@ std::string mergeToBinary(ScanFileMerger& merger, const std::string& output)
     const std::optional<RecordedScan> recorded = merger.measures();
     ScanFileMeasure measure;
     if (recorded) {
-        measure.size = recorded->diskUsage ? ScanFileMeasure::Size::disk
-                                           : ScanFileMeasure::Size::apparent;
+        measure.size =
+            recorded->diskUsage ? ScanFileMeasure::Size::disk : ScanFileMeasure::Size::apparent;
         measure.hardLinksOnce = recorded->hardLinksOnce;
         measure.countFolderEntries = recorded->diskUsage; // as a scan counts folders' blocks
     }
@@ -80,8 +80,7 @@ std::string mergeToBinary(ScanFileMerger& merger, const std::string& output)
     header.program = "dunmarrow-scan " DUNMARROW_VERSION;
     header.timestamp = builder.timestamps().empty() ? 0 : builder.timestamps().front();
     header.recorded = recorded;
-    return writeOutput(output,
-                       [&](std::FILE* out) { return writeBinaryScan(out, *tree, header); });
+    return writeOutput(output, [&](std::FILE* out) { return writeBinaryScan(out, *tree, header); });
 }
 
 } // namespace

@@ -56,9 +56,8 @@ struct ValueOption
 
 std::optional<ValueOption> valueOption(std::string_view argument)
 {
-    for (std::string_view name :
-         {"--output", "--compare", "--exclude-from", "--exclude-path", "--exclude", "--threads",
-          "--format"}) {
+    for (std::string_view name : {"--output", "--compare", "--exclude-from", "--exclude-path",
+                                  "--exclude", "--threads", "--format"}) {
         if (argument == name)
             return ValueOption{name, std::nullopt};
         if (argument.starts_with(name) && argument[name.size()] == '=')
@@ -103,8 +102,8 @@ std::optional<std::string> applyValue(std::string_view name, std::string_view va
     } else if (name == "--format") {
         if (value != "json" && value != "binary")
             return "--format needs json or binary";
-        result.format = value == "json" ? ScanCommandLine::Format::json
-                                        : ScanCommandLine::Format::binary;
+        result.format =
+            value == "json" ? ScanCommandLine::Format::json : ScanCommandLine::Format::binary;
     } else if (name == "--exclude") {
         if (std::string problem = ExcludePatterns::problemWith(value); !problem.empty())
             return "--exclude '" + std::string(value) + "': " + problem;

@@ -28,7 +28,7 @@ struct ScanCommandLine
 
     Action action = Action::usageError;
     Format format = Format::json; // of the output of a scan or a merge
-    std::string output = "-"; // "-": standard output
+    std::string output = "-";     // "-": standard output
     std::string folder;
     std::string compare; // an older scan file to compare the new scan with; empty: none
     ScanOptions options;
@@ -44,6 +44,6 @@ inline constexpr const char* kScanUsage = "usage: dunmarrow-scan [OPTIONS] [-o F
 // Understood: -o/--output, --compare, -L/--follow-symlinks, -P/--no-follow-symlinks,
 // --hard-links-once,
 // --disk-usage, --apparent-size, -x/--one-file-system, --exclude, -X/--exclude-from,
-// -t/--threads, --format (json or binary), -h/--help, --version; --summary and --merge, after which every other
-// argument is a scan file.
+// -t/--threads, --format (json or binary), -h/--help, --version; --summary and --merge, after which
+// every other argument is a scan file.
 [[nodiscard]] ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments);

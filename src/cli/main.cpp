@@ -57,8 +57,9 @@ int writeResult(const FolderTree& tree, const ScanCommandLine& command)
         if (command.format == ScanCommandLine::Format::json)
             return NcduJsonWriter(out).write(tree, command.folder, now, command.options);
         const ScanOptions& options = command.options;
-        BinaryScanHeader header{command.folder, thisHostName(),
-                                "dunmarrow-scan " DUNMARROW_VERSION, now, false, RecordedScan{}};
+        BinaryScanHeader header{
+            command.folder, thisHostName(), "dunmarrow-scan " DUNMARROW_VERSION, now,
+            false,          RecordedScan{}};
         header.recorded->followLinks = options.followLinks;
         header.recorded->oneFileSystem = options.oneFileSystem;
         header.recorded->exclude = options.excludePatterns;

@@ -129,8 +129,9 @@ FolderTree::RecordView FolderTree::recordView(const FolderNode& node) const
     const std::uint64_t offset = node.nameOffset();
     const char* stored = recordAt(offset);
     // A record ends within its chunk and within the arena's used bytes.
-    const std::size_t room = std::min<std::uint64_t>(
-        kNameChunkBytes - offset % kNameChunkBytes, m_nameBytes > offset ? m_nameBytes - offset : 0);
+    const std::size_t room =
+        std::min<std::uint64_t>(kNameChunkBytes - offset % kNameChunkBytes,
+                                m_nameBytes > offset ? m_nameBytes - offset : 0);
     std::size_t length = 0;
     const std::size_t prefix = getLength(stored, room, length);
     if (prefix == 0 || length > room - prefix || room - prefix - length < kDayBytes)
@@ -219,8 +220,8 @@ std::optional<std::size_t> FolderTree::extrasNeeded(const FolderNode& node,
         const std::size_t own = readOwnFigures(from(extra, kChildCountBytes), flags, nullptr);
         if ((flags & FolderNode::kOwnFigures) && own == 0)
             return std::nullopt;
-        needed = kChildCountBytes + own +
-                 (flags & FolderNode::kOtherDevice ? sizeof(std::uint64_t) : 0);
+        needed =
+            kChildCountBytes + own + (flags & FolderNode::kOtherDevice ? sizeof(std::uint64_t) : 0);
     }
     if (needed > extra.size())
         return std::nullopt;

@@ -13,7 +13,7 @@ namespace {
 
 namespace F = BinaryScanFormat;
 
-template<typename T> void putAt(std::string& bytes, std::size_t at, T value)
+template <typename T> void putAt(std::string& bytes, std::size_t at, T value)
 {
     std::memcpy(bytes.data() + at, &value, sizeof value);
 }

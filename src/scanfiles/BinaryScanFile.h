@@ -25,17 +25,17 @@ inline constexpr std::size_t kFixedHeaderBytes = 88;
 inline constexpr std::string_view kSuffix{".dmscan"};
 
 // Field offsets in the fixed header.
-inline constexpr std::size_t kVersionAt = 14;      // u16
-inline constexpr std::size_t kHeaderBytesAt = 16;  // u32: fixed header and texts
-inline constexpr std::size_t kAlignmentAt = 20;    // u32
-inline constexpr std::size_t kFileBytesAt = 24;    // u64
-inline constexpr std::size_t kNodeCountAt = 32;    // u64
-inline constexpr std::size_t kNodesAt = 40;        // u64: offset of the node section
-inline constexpr std::size_t kArenaAt = 48;        // u64: offset of the name arena
-inline constexpr std::size_t kArenaBytesAt = 56;   // u64: the arena's used bytes
-inline constexpr std::size_t kTimestampAt = 64;    // i64
-inline constexpr std::size_t kTotalAt = 72;        // i64: the root's size
-inline constexpr std::size_t kFlagsAt = 80;        // u32, see below
+inline constexpr std::size_t kVersionAt = 14;     // u16
+inline constexpr std::size_t kHeaderBytesAt = 16; // u32: fixed header and texts
+inline constexpr std::size_t kAlignmentAt = 20;   // u32
+inline constexpr std::size_t kFileBytesAt = 24;   // u64
+inline constexpr std::size_t kNodeCountAt = 32;   // u64
+inline constexpr std::size_t kNodesAt = 40;       // u64: offset of the node section
+inline constexpr std::size_t kArenaAt = 48;       // u64: offset of the name arena
+inline constexpr std::size_t kArenaBytesAt = 56;  // u64: the arena's used bytes
+inline constexpr std::size_t kTimestampAt = 64;   // i64
+inline constexpr std::size_t kTotalAt = 72;       // i64: the root's size
+inline constexpr std::size_t kFlagsAt = 80;       // u32, see below
 inline constexpr std::size_t kTextsAt = kFixedHeaderBytes;
 
 // Header flags.

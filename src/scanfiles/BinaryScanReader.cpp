@@ -39,7 +39,7 @@ std::string damage(std::uint64_t offset, const std::string& what)
     return "byte " + hex(offset) + ": " + what;
 }
 
-template<typename T> T numberAt(std::span<const char> bytes, std::size_t at)
+template <typename T> T numberAt(std::span<const char> bytes, std::size_t at)
 {
     T value{};
     std::memcpy(&value, bytes.data() + at, sizeof value);
@@ -103,8 +103,8 @@ std::optional<std::string> checkStart(std::span<const char> bytes)
         return damage(0, "binary scan files are read on little-endian machines only");
     const auto headerBytes = numberAt<std::uint32_t>(bytes, F::kHeaderBytesAt);
     if (headerBytes < F::kFixedHeaderBytes || headerBytes > bytes.size())
-        return damage(F::kHeaderBytesAt, "header length " + std::to_string(headerBytes) +
-                                             " lies outside the file");
+        return damage(F::kHeaderBytesAt,
+                      "header length " + std::to_string(headerBytes) + " lies outside the file");
     if (const auto alignment = numberAt<std::uint32_t>(bytes, F::kAlignmentAt);
         alignment != F::kAlignment)
         return damage(F::kAlignmentAt, "section alignment " + std::to_string(alignment) +
@@ -134,7 +134,8 @@ std::optional<std::string> checkSections(std::span<const char> bytes, std::uint6
         layout.arenaAt > size)
         return damage(F::kArenaAt, "the name arena at " + hex(layout.arenaAt) +
                                        " overlaps the nodes or lies outside the file");
-    if (layout.arenaBytes > FolderNode::kNameOffsetEnd || layout.arenaBytes != size - layout.arenaAt)
+    if (layout.arenaBytes > FolderNode::kNameOffsetEnd ||
+        layout.arenaBytes != size - layout.arenaAt)
         return damage(F::kArenaBytesAt, "a name arena of " + std::to_string(layout.arenaBytes) +
                                             " bytes does not end where the file ends");
     if (layout.flags & ~F::kKnownFlags)
@@ -150,8 +151,7 @@ std::optional<std::string> readTexts(std::span<const char> bytes, std::size_t he
     std::optional<std::string> problem = reader.text(header.rootPath);
     for (std::string* text : {&header.hostName, &header.program})
         problem = problem ? problem : reader.text(*text);
-    for (std::vector<std::string>* list :
-         {&recorded.exclude, &recorded.excludePaths, &unreadable})
+    for (std::vector<std::string>* list : {&recorded.exclude, &recorded.excludePaths, &unreadable})
         problem = problem ? problem : reader.list(*list);
     if (problem)
         return problem;
@@ -223,9 +223,8 @@ std::shared_ptr<const void> mapFile(int fd, std::uint64_t size)
     void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (base == MAP_FAILED)
         return nullptr;
-    return std::shared_ptr<const void>(base, [size](const void* mapped) {
-        ::munmap(const_cast<void*>(mapped), size);
-    });
+    return std::shared_ptr<const void>(
+        base, [size](const void* mapped) { ::munmap(const_cast<void*>(mapped), size); });
 }
 
 ScanFileError fileError(const std::string& file, std::string problem)
@@ -293,8 +292,8 @@ BinaryScanResult BinaryScanReader::open(const std::string& path, ScanFileProgres
 }
 
 BinaryScanResult BinaryScanReader::fromBytes(std::shared_ptr<const void> owner,
-                                             std::span<const char> bytes,
-                                             const std::string& file, ScanFileProgress* progress)
+                                             std::span<const char> bytes, const std::string& file,
+                                             ScanFileProgress* progress)
 {
     BinaryScanResult result;
     if (progress)
@@ -355,8 +354,8 @@ std::shared_ptr<FolderTree> BinaryScanReader::treeOver(std::shared_ptr<const voi
     // A file names folders of some machine, never certainly of this one.
     const bool absolute = numberAt<std::uint32_t>(bytes, F::kTextsAt) > 0 &&
                           bytes[F::kTextsAt + sizeof(std::uint32_t)] == '/';
-    tree->m_paths = (layout.flags & F::kElsewhere) || !absolute ? TreePaths::elsewhere
-                                                                : TreePaths::scanFile;
+    tree->m_paths =
+        (layout.flags & F::kElsewhere) || !absolute ? TreePaths::elsewhere : TreePaths::scanFile;
     tree->m_unreadable = layout.unreadable;
     return tree;
 }
@@ -382,8 +381,7 @@ std::optional<std::string> checkNode(const FolderTree& tree, std::uint64_t index
     const std::uint64_t first = node.firstChild;
     const std::uint64_t children = tree.childCount(node);
     const auto block = [&] {
-        return "child block " + std::to_string(first) + ".." +
-               std::to_string(first + children - 1);
+        return "child block " + std::to_string(first) + ".." + std::to_string(first + children - 1);
     };
     if (children > 0 && first + children > index)
         return block() + " does not lie below the folder";
@@ -460,8 +458,7 @@ ScanFileError stoppedAt(const std::string& file, const ScanFileEvents& events)
 
 } // namespace
 
-std::optional<ScanFileError> BinaryScanReader::read(const std::string& path,
-                                                    ScanFileEvents& events,
+std::optional<ScanFileError> BinaryScanReader::read(const std::string& path, ScanFileEvents& events,
                                                     ScanFileProgress* progress)
 {
     const BinaryScanResult opened = open(path, progress);
@@ -477,10 +474,9 @@ bool begin(const BinaryScan& scan, ScanFileEvents& events)
 {
     const std::string format = "dunmarrow binary " + std::to_string(F::kVersion);
     const BinaryScanHeader& header = scan.header;
-    const ScanFileHeader start{F::kVersion,   0,
-                               header.timestamp, header.program,
-                               header.stopped,   header.recorded,
-                               format,           header.hostName};
+    const ScanFileHeader start{
+        F::kVersion,     0,      header.timestamp, header.program, header.stopped,
+        header.recorded, format, header.hostName};
     const FolderTree& tree = *scan.tree;
     ScanFileEntry root = entryOf(tree, tree.node(tree.root().index()));
     root.name = header.rootPath;
@@ -489,8 +485,7 @@ bool begin(const BinaryScan& scan, ScanFileEvents& events)
 
 } // namespace
 
-std::optional<ScanFileError> BinaryScanReader::walk(const BinaryScan& scan,
-                                                    const std::string& file,
+std::optional<ScanFileError> BinaryScanReader::walk(const BinaryScan& scan, const std::string& file,
                                                     ScanFileEvents& events,
                                                     ScanFileProgress* progress)
 {

@@ -59,15 +59,15 @@ public:
     [[nodiscard]] static std::optional<ScanFileError>
     read(const std::string& path, ScanFileEvents& events, ScanFileProgress* progress = nullptr);
     // The events of an opened file.
-    [[nodiscard]] static std::optional<ScanFileError>
-    walk(const BinaryScan& scan, const std::string& file, ScanFileEvents& events,
-         ScanFileProgress* progress = nullptr);
+    [[nodiscard]] static std::optional<ScanFileError> walk(const BinaryScan& scan,
+                                                           const std::string& file,
+                                                           ScanFileEvents& events,
+                                                           ScanFileProgress* progress = nullptr);
 
 private:
     struct Layout;
-    [[nodiscard]] static std::shared_ptr<FolderTree> treeOver(std::shared_ptr<const void> owner,
-                                                              std::span<const char> bytes,
-                                                              const Layout& layout);
+    [[nodiscard]] static std::shared_ptr<FolderTree>
+    treeOver(std::shared_ptr<const void> owner, std::span<const char> bytes, const Layout& layout);
     [[nodiscard]] static std::optional<std::string>
     checkNodes(const FolderTree& tree, const Layout& layout, ScanFileProgress* progress);
 };

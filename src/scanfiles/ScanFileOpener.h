@@ -45,9 +45,9 @@ readScanFile(const std::string& file, ScanFileEvents& events, ScanFileProgress* 
 
 // Reads ncdu JSON exports (plain or gzip) and binary scan files into one tree. A single
 // binary file whose tree was counted with `measure` opens as its mapping, in the time its
-// structure takes to check (BinaryScanReader); otherwise its entries are added up anew. One file: its root folder is the
-// tree's root, named like a scanned root. Several: a root named "N scans" holds each
-// file's root, named "<file name>: <scanned path>" so machines that scanned the same
+// structure takes to check (BinaryScanReader); otherwise its entries are added up anew. One file:
+// its root folder is the tree's root, named like a scanned root. Several: a root named "N scans"
+// holds each file's root, named "<file name>: <scanned path>" so machines that scanned the same
 // path stay apart. All or nothing: the first unreadable file gives its error and no tree.
 // The tree's paths() say whether its paths may be this machine's: only a single file
 // whose root is an absolute path may be; several files, or a relative root, are not.

@@ -2,8 +2,8 @@
 #include "ScanFileCommands.h"
 
 #include "AtomicFile.h"
-#include "BinaryScanFile.h"
 #include "BackgroundWork.h"
+#include "BinaryScanFile.h"
 #include "ChangeReport.h"
 #include "FileUrl.h"
 #include "NcduJsonWriter.h"
@@ -39,9 +39,10 @@ QString binaryScanFilter()
 // The JSON filter first, then the binary format, then all files.
 QString scanFileFilter()
 {
-    QStringList filters = QCoreApplication::translate(
-                              "ScanFileCommands", "Scan files (*.json *.json.gz *.gz);;All files (*)")
-                              .split(QStringLiteral(";;"));
+    QStringList filters =
+        QCoreApplication::translate("ScanFileCommands",
+                                    "Scan files (*.json *.json.gz *.gz);;All files (*)")
+            .split(QStringLiteral(";;"));
     filters.insert(1, binaryScanFilter());
     return filters.join(QStringLiteral(";;"));
 }
@@ -245,9 +246,13 @@ bool ScanFileCommands::saveTo(const QString& file)
             if (!binary)
                 return NcduJsonWriter(out).write(*tree, root, m_resultTime, {}, tree->stopped());
             // Only a scan of this machine names this machine's host.
-            const BinaryScanHeader header{
-                root, tree->paths() == TreePaths::thisMachine ? thisHostName() : std::string(),
-                std::string("dunmarrow ") + dunmarrowVersion, m_resultTime, tree->stopped(), std::nullopt};
+            const BinaryScanHeader header{root,
+                                          tree->paths() == TreePaths::thisMachine ? thisHostName()
+                                                                                  : std::string(),
+                                          std::string("dunmarrow ") + dunmarrowVersion,
+                                          m_resultTime,
+                                          tree->stopped(),
+                                          std::nullopt};
             return writeBinaryScan(out, *tree, header);
         });
     if (error.empty())

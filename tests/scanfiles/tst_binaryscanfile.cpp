@@ -51,7 +51,7 @@ void changeNode(QByteArray& bytes, std::uint64_t index,
     std::memcpy(at, &node, sizeof node);
 }
 
-template<typename T> void changeNumber(QByteArray& bytes, std::size_t at, T value)
+template <typename T> void changeNumber(QByteArray& bytes, std::size_t at, T value)
 {
     std::memcpy(bytes.data() + at, &value, sizeof value);
 }
@@ -128,12 +128,13 @@ void TestBinaryScanFile::openerMapsOrRecounts()
     const std::string json = m_files.write("every.json", everyKindExport());
     const ScanFileResult read = m_files.open(json);
     QVERIFY(!read.error);
-    const std::string binary = m_files.write(
-        "every.dmscan", binaryBytes(*read.scan.tree, headerFor("/srv/root")));
+    const std::string binary =
+        m_files.write("every.dmscan", binaryBytes(*read.scan.tree, headerFor("/srv/root")));
     const ScanFileMeasure measure{ScanFileMeasure::Size(size), false, false};
     const ScanFileResult opened = m_files.open(binary, measure);
     QVERIFY2(!opened.error, opened.error ? opened.error->message().c_str() : "");
-    QCOMPARE(outline(opened.scan.tree->root()), outline(m_files.open(json, measure).scan.tree->root()));
+    QCOMPARE(outline(opened.scan.tree->root()),
+             outline(m_files.open(json, measure).scan.tree->root()));
     QCOMPARE(opened.scan.rootPath(), std::string("/srv/root"));
     QCOMPARE(opened.scan.timestamps, std::vector<std::int64_t>{1700000000});
 }
@@ -149,8 +150,7 @@ void TestBinaryScanFile::editedTreeIsWrittenInPostOrder()
     const std::vector<std::uint32_t> path{tree.root().index(), mnt};
     const auto removal = removeEntry(tree, path);
     QVERIFY(removal);
-    const BinaryScanResult mapped =
-        openBytes(binaryBytes(*removal->tree, headerFor("/srv/root")));
+    const BinaryScanResult mapped = openBytes(binaryBytes(*removal->tree, headerFor("/srv/root")));
     QVERIFY2(!mapped.error, mapped.error ? mapped.error->message().c_str() : "");
     QCOMPARE(outline(mapped.scan.tree->root()), outline(removal->tree->root()));
     QCOMPARE(mapped.scan.tree->nodeCount(), tree.nodeCount() - 3);
@@ -183,8 +183,8 @@ void TestBinaryScanFile::summaryNamesTheHost()
 {
     const std::string json = m_files.write("every.json", everyKindExport());
     const ScanFileResult read = m_files.open(json);
-    const std::string binary = m_files.write(
-        "every.dmscan", binaryBytes(*read.scan.tree, headerFor("/srv/root")));
+    const std::string binary =
+        m_files.write("every.dmscan", binaryBytes(*read.scan.tree, headerFor("/srv/root")));
     const std::string converted = m_files.path("converted.json");
     QVERIFY(!runScan({"--merge", q(binary), "-o", q(converted)}).isNull());
     QList<QByteArray> fromBinary = runScan({"--summary", q(binary)}).split('\n');
@@ -206,68 +206,49 @@ void TestBinaryScanFile::damagedFilesAreRefused_data()
     namespace F = BinaryScanFormat;
     QTest::addColumn<Damage>("damage");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("not the format") << Damage([](QByteArray& b) { b[0] = 'X'; })
-                                    << "byte 0x0: not a binary scan file";
+    QTest::newRow("not the format")
+        << Damage([](QByteArray& b) { b[0] = 'X'; }) << "byte 0x0: not a binary scan file";
     QTest::newRow("truncated header") << Damage([](QByteArray& b) { b.truncate(40); })
                                       << "byte 0x28: the file ends inside its header";
     QTest::newRow("cut short") << Damage([](QByteArray& b) { b.chop(1); })
                                << "byte 0x18: the header gives the file";
-    QTest::newRow("bad version")
-        << Damage([](QByteArray& b) { changeNumber<std::uint16_t>(b, F::kVersionAt, 2); })
-        << "byte 0xe: format version 2; this program reads version 1";
+    QTest::newRow("bad version") << Damage([](QByteArray& b) {
+        changeNumber<std::uint16_t>(b, F::kVersionAt, 2);
+    }) << "byte 0xe: format version 2; this program reads version 1";
     QTest::newRow("node count beyond the file")
         << Damage([](QByteArray& b) { changeNumber<std::uint64_t>(b, F::kNodeCountAt, 1u << 30); })
         << "byte 0x28: the section of 1073741824 nodes at 0x1000 lies outside the file";
     QTest::newRow("text beyond the header")
         << Damage([](QByteArray& b) { changeNumber<std::uint32_t>(b, F::kTextsAt, 1u << 20); })
         << "byte 0x58: a text of 1048576 bytes runs past the header's end";
-    QTest::newRow("unknown flag")
-        << Damage([](QByteArray& b) { changeNumber<std::uint32_t>(b, F::kFlagsAt, 1u << 12); })
-        << "byte 0x50: unknown flags 0x1000";
-    QTest::newRow("name offset beyond the arena")
-        << Damage([](QByteArray& b) {
-               changeNode(b, 0, [](FolderNode& n) { n.setNameOffset(1u << 30); });
-           })
-        << "byte 0x1000: node 0: name offset 0x40000000 lies beyond the name arena";
-    QTest::newRow("folder flags on a file")
-        << Damage([](QByteArray& b) {
-               changeNode(b, 0, [](FolderNode& n) {
-                   n.setFlags(FolderNode::kOtherDevice);
-               });
-           })
-        << "byte 0x1000: node 0: flags 0x10 do not fit a file";
-    QTest::newRow("child block overlapping another")
-        << Damage([](QByteArray& b) {
-               const std::uint64_t root = openBytes(b).scan.tree->root().index();
-               changeNode(b, root, [](FolderNode& n) { n.firstChild = 0; });
-           })
-        << "overlaps another folder's";
-    QTest::newRow("child block holding its folder")
-        << Damage([](QByteArray& b) {
-               const FolderItem mnt = openBytes(b).scan.tree->root().child(2);
-               changeNode(b, mnt.index(),
-                          [&](FolderNode& n) { n.firstChild = mnt.index(); });
-           })
-        << "does not lie below the folder";
-    QTest::newRow("child block above its folder")
-        << Damage([](QByteArray& b) {
-               const FolderItem mnt = openBytes(b).scan.tree->root().child(2);
-               changeNode(b, mnt.index(), [&](FolderNode& n) {
-                   n.firstChild = mnt.index() + 1;
-               });
-           })
-        << "does not lie below the folder";
-    QTest::newRow("LEB128 running off the arena")
-        << Damage([](QByteArray& b) {
-               const std::uint64_t root = openBytes(b).scan.tree->root().index();
-               std::uint64_t arena = 0;
-               std::memcpy(&arena, b.constData() + F::kArenaBytesAt, sizeof arena);
-               b[b.size() - 1] = char(0x80);
-               changeNode(b, root, [&](FolderNode& n) {
-                   n.setNameOffset(arena - 1);
-               });
-           })
-        << "runs past its name chunk or holds a broken number";
+    QTest::newRow("unknown flag") << Damage([](QByteArray& b) {
+        changeNumber<std::uint32_t>(b, F::kFlagsAt, 1u << 12);
+    }) << "byte 0x50: unknown flags 0x1000";
+    QTest::newRow("name offset beyond the arena") << Damage([](QByteArray& b) {
+        changeNode(b, 0, [](FolderNode& n) { n.setNameOffset(1u << 30); });
+    }) << "byte 0x1000: node 0: name offset 0x40000000 lies beyond the name arena";
+    QTest::newRow("folder flags on a file") << Damage([](QByteArray& b) {
+        changeNode(b, 0, [](FolderNode& n) { n.setFlags(FolderNode::kOtherDevice); });
+    }) << "byte 0x1000: node 0: flags 0x10 do not fit a file";
+    QTest::newRow("child block overlapping another") << Damage([](QByteArray& b) {
+        const std::uint64_t root = openBytes(b).scan.tree->root().index();
+        changeNode(b, root, [](FolderNode& n) { n.firstChild = 0; });
+    }) << "overlaps another folder's";
+    QTest::newRow("child block holding its folder") << Damage([](QByteArray& b) {
+        const FolderItem mnt = openBytes(b).scan.tree->root().child(2);
+        changeNode(b, mnt.index(), [&](FolderNode& n) { n.firstChild = mnt.index(); });
+    }) << "does not lie below the folder";
+    QTest::newRow("child block above its folder") << Damage([](QByteArray& b) {
+        const FolderItem mnt = openBytes(b).scan.tree->root().child(2);
+        changeNode(b, mnt.index(), [&](FolderNode& n) { n.firstChild = mnt.index() + 1; });
+    }) << "does not lie below the folder";
+    QTest::newRow("LEB128 running off the arena") << Damage([](QByteArray& b) {
+        const std::uint64_t root = openBytes(b).scan.tree->root().index();
+        std::uint64_t arena = 0;
+        std::memcpy(&arena, b.constData() + F::kArenaBytesAt, sizeof arena);
+        b[b.size() - 1] = char(0x80);
+        changeNode(b, root, [&](FolderNode& n) { n.setNameOffset(arena - 1); });
+    }) << "runs past its name chunk or holds a broken number";
 }
 
 void TestBinaryScanFile::damagedFilesAreRefused()

@@ -47,9 +47,9 @@ QByteArray seedFile()
 // Values that lie on the edges of what a field may hold.
 std::uint64_t edgeValue(QRandomGenerator& random, std::uint64_t size)
 {
-    const std::uint64_t values[] = {0,          1,          size - 1,   size,       size + 1,
-                                    UINT32_MAX, UINT64_MAX, 1u << 20,   (1u << 20) - 1,
-                                    4096,       16,         UINT32_MAX / 16};
+    const std::uint64_t values[] = {
+        0,          1,        size - 1,       size, size + 1, UINT32_MAX,
+        UINT64_MAX, 1u << 20, (1u << 20) - 1, 4096, 16,       UINT32_MAX / 16};
     return values[random.bounded(int(std::size(values)))];
 }
 
