@@ -2,7 +2,9 @@
 #include "BinaryScanFixture.h"
 #include "FolderTreeEdit.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace BinaryScanFixture;
 
@@ -73,6 +75,7 @@ private slots:
     void convertsBackToTheSameExport_data();
     void convertsBackToTheSameExport();
     void summaryNamesTheHost();
+    void scanWritesEitherFormat();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
 
@@ -198,6 +201,28 @@ void TestBinaryScanFile::summaryNamesTheHost()
     for (const int line : {0, 1, 2, 4})
         fromBinary[line] = fromJson[line] = {};
     QCOMPARE(fromBinary, fromJson);
+}
+
+// dunmarrow-scan --format binary writes what its export holds, and names this machine.
+void TestBinaryScanFile::scanWritesEitherFormat()
+{
+    const std::string folder = m_files.path("tree");
+    QVERIFY(QDir().mkpath(q(folder + "/sub")));
+    m_files.write("tree/sub/a", QByteArray(5000, 'a'));
+    m_files.write("tree/b\xe9", "b");
+    const std::string json = m_files.path("scan.json");
+    const std::string binary = m_files.path("scan.dmscan");
+    const std::string back = m_files.path("back.json");
+    QVERIFY(!runScan({"-o", q(json), q(folder)}).isNull());
+    QVERIFY(!runScan({"--format", "binary", "-o", q(binary), q(folder)}).isNull());
+    QVERIFY(!runScan({"--merge", q(binary), "-o", q(back)}).isNull());
+    const QRegularExpression time(QStringLiteral("\"timestamp\":[0-9]+"));
+    QCOMPARE(QString::fromUtf8(readFile(back)).replace(time, {}),
+             QString::fromUtf8(readFile(json)).replace(time, {}));
+    const QByteArray summary = runScan({"--summary", q(binary)});
+    QVERIFY2(summary.contains("\nhost: " + QByteArray::fromStdString(thisHostName()) + "\n"),
+             summary.constData());
+    QVERIFY(summary.contains("\nentries: 4 (2 folders, 2 others)\n"));
 }
 
 void TestBinaryScanFile::damagedFilesAreRefused_data()
