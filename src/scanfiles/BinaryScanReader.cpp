@@ -261,7 +261,7 @@ BinaryScanResult BinaryScanReader::open(const std::string& path, ScanFileProgres
     {
     };
     if (fd < 0 || ::fstat(fd, &status) != 0) {
-        result.error = fileError(path, describeError(path, errno).substr(path.size() + 2));
+        result.error = fileError(path, systemErrorText(errno));
         if (fd >= 0)
             ::close(fd);
         return result;
@@ -277,7 +277,7 @@ BinaryScanResult BinaryScanReader::open(const std::string& path, ScanFileProgres
     else if (size < F::kFixedHeaderBytes)
         result.error = fileError(path, damage(size, "the file ends inside its header"));
     else if (!mapping)
-        result.error = fileError(path, describeError(path, mapError).substr(path.size() + 2));
+        result.error = fileError(path, systemErrorText(mapError));
     if (result.error)
         return result;
     const std::span<const char> bytes(static_cast<const char*>(mapping.get()), size);

@@ -140,6 +140,13 @@ void TestBinaryScanFile::openerMapsOrRecounts()
              outline(m_files.open(json, measure).scan.tree->root()));
     QCOMPARE(opened.scan.rootPath(), std::string("/srv/root"));
     QCOMPARE(opened.scan.timestamps, std::vector<std::int64_t>{1700000000});
+    // Beside an export, it is one more scan under the common root.
+    const std::vector<std::string> both{binary, json};
+    const ScanFileResult together = openScanFiles(both, measure);
+    QVERIFY(!together.error);
+    QCOMPARE(together.scan.tree->root().childCount(), 2u);
+    QCOMPARE(together.scan.tree->root().child(0).name(), QStringLiteral("every.dmscan: /srv/root"));
+    QCOMPARE(together.scan.tree->root().child(0).size(), opened.scan.tree->root().size());
 }
 
 // A removal leaves entries no folder holds; the file holds only the tree.
