@@ -5,7 +5,9 @@
 // open (which the reader leaves to the accesses) would cost.
 //   bench_binaryscan make ENTRIES FILE   writes a synthetic wide tree of about ENTRIES
 //                                        entries straight to FILE, never holding it
-//   bench_binaryscan open FILE           opens FILE and prints the figures
+//   bench_binaryscan open FILE [--every-record]
+//                                        opens FILE and prints the figures; with
+//                                        --every-record also the cost of a full check
 // Run `open` in a process of its own, so that its memory is its own.
 #include "BinaryScanFile.h"
 #include "BinaryScanReader.h"
@@ -249,7 +251,7 @@ std::vector<FolderItem> largestFirst(const FolderItem& folder, std::size_t& name
     return children;
 }
 
-int open(const std::string& path)
+int openAndBrowse(const std::string& path, bool everyRecord)
 {
     const double before = residentMiB();
     auto start = std::chrono::steady_clock::now();
@@ -276,9 +278,9 @@ int open(const std::string& path)
     const double browsingMiB = residentMiB();
     start = std::chrono::steady_clock::now();
     std::uint64_t fitting = 0;
-    for (std::uint32_t index = 0; index < tree.nodeCount(); ++index)
+    for (std::uint32_t index = 0; everyRecord && index < tree.nodeCount(); ++index)
         fitting += tree.recordFits(tree.node(index));
-    const double everyRecord = secondsSince(start);
+    const double everyRecordSeconds = secondsSince(start);
     std::printf("%s: %zu entries\n  open (map and check structure): %.3f s\n"
                 "  resident memory after opening: %.0f MiB\n"
                 "  first content (root's children sorted, largest one's children): %.3f s\n"
@@ -288,7 +290,7 @@ int open(const std::string& path)
                 "  reading every record once more (full check, not done at open): %.3f s "
                 "(%llu fit; resident memory after: %.0f MiB)\n",
                 path.c_str(), tree.nodeCount(), openSeconds, openedMiB, firstContent, browseTen,
-                browsingTenMiB, browse, browsingMiB, before, everyRecord,
+                browsingTenMiB, browse, browsingMiB, before, everyRecordSeconds,
                 static_cast<unsigned long long>(fitting), residentMiB());
     return nameBytes > 0 ? 0 : 1;
 }
@@ -300,8 +302,9 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "make" && argc == 4)
         return make(std::strtoull(argv[2], nullptr, 10), argv[3]);
-    if (mode == "open" && argc == 3)
-        return open(argv[2]);
-    std::fprintf(stderr, "usage: bench_binaryscan make ENTRIES FILE | open FILE\n");
+    if (mode == "open" && (argc == 3 || (argc == 4 && argv[3] == std::string("--every-record"))))
+        return openAndBrowse(argv[2], argc == 4);
+    std::fprintf(stderr,
+                 "usage: bench_binaryscan make ENTRIES FILE | open FILE [--every-record]\n");
     return 2;
 }

@@ -23,6 +23,9 @@ struct BinaryScanReader::Layout
     std::uint64_t arenaBytes = 0;
     std::uint32_t flags = 0;
     std::vector<std::string> unreadable;
+    // The mapped file, when the bytes are its mapping: checking reads the nodes through it
+    // (copies are faster than faulting in every page, and hold no memory); -1 for none.
+    int fd = -1;
 };
 
 namespace {
@@ -271,19 +274,19 @@ BinaryScanResult BinaryScanReader::open(const std::string& path, ScanFileProgres
     if (S_ISREG(status.st_mode) && size >= F::kFixedHeaderBytes)
         mapping = mapFile(fd, size);
     const int mapError = errno;
-    ::close(fd);
     if (!S_ISREG(status.st_mode))
         result.error = fileError(path, "not a regular file");
     else if (size < F::kFixedHeaderBytes)
         result.error = fileError(path, damage(size, "the file ends inside its header"));
     else if (!mapping)
         result.error = fileError(path, systemErrorText(mapError));
-    if (result.error)
-        return result;
-    const std::span<const char> bytes(static_cast<const char*>(mapping.get()), size);
-    result = fromBytes(mapping, bytes, path, progress);
-    // Checking paged in every node: let them go, so that memory holds what is looked at.
-    // Browsing jumps about the file: pages around the one looked at are not mapped too.
+    if (!result.error)
+        result =
+            check(mapping, {static_cast<const char*>(mapping.get()), size}, path, progress, fd);
+    ::close(fd);
+    // Checking paged in the folders' records: let them go, so that memory holds what is
+    // looked at. Browsing jumps about the file: pages around the one looked at are not
+    // mapped too.
     if (!result.error && size > (std::uint64_t(64) << 20)) {
         ::madvise(const_cast<void*>(mapping.get()), size, MADV_DONTNEED);
         ::madvise(const_cast<void*>(mapping.get()), size, MADV_RANDOM);
@@ -295,10 +298,18 @@ BinaryScanResult BinaryScanReader::fromBytes(std::shared_ptr<const void> owner,
                                              std::span<const char> bytes, const std::string& file,
                                              ScanFileProgress* progress)
 {
+    return check(std::move(owner), bytes, file, progress, -1);
+}
+
+BinaryScanResult BinaryScanReader::check(std::shared_ptr<const void> owner,
+                                         std::span<const char> bytes, const std::string& file,
+                                         ScanFileProgress* progress, int fd)
+{
     BinaryScanResult result;
     if (progress)
         progress->bytesTotal += bytes.size();
     Layout layout;
+    layout.fd = fd;
     std::optional<std::string> problem = checkStart(bytes);
     std::uint32_t headerBytes = 0;
     if (!problem) {
@@ -392,6 +403,32 @@ std::optional<std::string> checkNode(const FolderTree& tree, std::uint64_t index
 
 } // namespace
 
+namespace {
+
+// `count` nodes from `first` on: read from the file into `buffer` where the layout has
+// one, otherwise where they lie (the bytes are one piece). Null when reading failed.
+const FolderNode* nodesFrom(const FolderTree& tree, const BinaryScanReader::Layout& layout,
+                            std::uint64_t first, std::uint64_t count,
+                            std::vector<FolderNode>& buffer)
+{
+    if (layout.fd < 0)
+        return &tree.node(std::uint32_t(first));
+    auto* into = reinterpret_cast<char*>(buffer.data());
+    const std::uint64_t bytes = count * sizeof(FolderNode);
+    for (std::uint64_t done = 0; done < bytes;) {
+        const ssize_t got = ::pread(layout.fd, into + done, bytes - done,
+                                    off_t(layout.nodesAt + first * sizeof(FolderNode) + done));
+        if (got <= 0) {
+            errno = got == 0 ? EIO : errno;
+            return nullptr;
+        }
+        done += std::uint64_t(got);
+    }
+    return buffer.data();
+}
+
+} // namespace
+
 std::optional<std::string> BinaryScanReader::checkNodes(const FolderTree& tree,
                                                         const Layout& layout,
                                                         ScanFileProgress* progress)
@@ -402,19 +439,26 @@ std::optional<std::string> BinaryScanReader::checkNodes(const FolderTree& tree,
         return layout.nodesAt + index * sizeof(FolderNode);
     };
     constexpr std::uint64_t kStep = 1u << 20; // nodes between looks at the progress
+    std::vector<FolderNode> buffer(layout.fd >= 0 ? std::min(kStep, count) : 0);
     HeldNodes held(count);
-    for (std::uint64_t index = 0; index < count; ++index) {
-        if (progress && index % kStep == kStep - 1) {
-            if (progress->cancel)
-                return std::string("reading was stopped");
-            progress->bytesRead += kStep * sizeof(FolderNode);
+    for (std::uint64_t first = 0; first < count; first += kStep) {
+        if (progress && progress->cancel)
+            return std::string("reading was stopped");
+        const std::uint64_t end = std::min(kStep, count - first);
+        const FolderNode* nodes = nodesFrom(tree, layout, first, end, buffer);
+        if (!nodes)
+            return damage(nodeAt(first), "reading the nodes failed: " + systemErrorText(errno));
+        for (std::uint64_t row = 0; row < end; ++row) {
+            // Most nodes are files, whose offset and flags are all there is to check here.
+            const FolderNode& node = nodes[row];
+            if (!node.isFolder() && node.nameOffset() < arenaBytes && flagsFit(node))
+                continue;
+            if (auto problem = checkNode(tree, first + row, arenaBytes, held))
+                return damage(nodeAt(first + row),
+                              "node " + std::to_string(first + row) + ": " + *problem);
         }
-        // Most nodes are files, whose offset and flags are all there is to check here.
-        const FolderNode& node = tree.node(std::uint32_t(index));
-        if (!node.isFolder() && node.nameOffset() < arenaBytes && flagsFit(node))
-            continue;
-        if (auto problem = checkNode(tree, index, arenaBytes, held))
-            return damage(nodeAt(index), "node " + std::to_string(index) + ": " + *problem);
+        if (progress)
+            progress->bytesRead += end * sizeof(FolderNode);
     }
     if (!tree.node(std::uint32_t(count - 1)).isFolder())
         return damage(nodeAt(count - 1), "the root (the last node) is not a folder");

@@ -64,8 +64,13 @@ public:
                                                            ScanFileEvents& events,
                                                            ScanFileProgress* progress = nullptr);
 
+    struct Layout; // where the sections lie; only this class's code makes one
+
 private:
-    struct Layout;
+    [[nodiscard]] static BinaryScanResult check(std::shared_ptr<const void> owner,
+                                                std::span<const char> bytes,
+                                                const std::string& file, ScanFileProgress* progress,
+                                                int fd);
     [[nodiscard]] static std::shared_ptr<FolderTree>
     treeOver(std::shared_ptr<const void> owner, std::span<const char> bytes, const Layout& layout);
     [[nodiscard]] static std::optional<std::string>
