@@ -438,7 +438,8 @@ std::optional<std::string> BinaryScanReader::checkNodes(const FolderTree& tree,
     const auto nodeAt = [&](std::uint64_t index) {
         return layout.nodesAt + index * sizeof(FolderNode);
     };
-    constexpr std::uint64_t kStep = 1u << 20; // nodes between looks at the progress
+    // Nodes read at a time: 1 MiB, which stays in the cache while it is checked.
+    constexpr std::uint64_t kStep = 1u << 16;
     std::vector<FolderNode> buffer(layout.fd >= 0 ? std::min(kStep, count) : 0);
     HeldNodes held(count);
     for (std::uint64_t first = 0; first < count; first += kStep) {
