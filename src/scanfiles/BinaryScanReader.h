@@ -32,13 +32,16 @@ struct BinaryScanResult
 // open, the header and the structure are checked: every node's name offset lies in the
 // name arena; each folder's record fits its chunk; each folder's child block lies
 // strictly below the folder; the blocks are disjoint and, with the root (the last node, a
-// folder), hold every node exactly once (one bit per node while checking). So no walk of
+// folder), hold every node exactly once (one bit per node while checking; the nodes are
+// read through the file 1 MiB at a time, so checking holds no more). So no walk of
 // the tree can leave it, loop or visit a node twice. Files' records are not read at open
 // (that would read the whole arena); FolderTree bounds every read of a record by its
 // chunk, so a damaged one reads as an empty name without extras. A damaged file is
-// refused through ScanFileError, e.g. "byte 0x1040 (node 4): child block 2..5 overlaps
-// another folder's". All functions are synchronous, may block on the file system, run on
-// any thread and never throw except std::bad_alloc.
+// refused through ScanFileError, e.g. "byte 0x1040: node 4: child block 2..5 overlaps
+// another folder's". A file changed or cut short by another program while it is open is
+// not guarded against (a cut gives SIGBUS); this program's writers replace a file whole,
+// which leaves an open mapping as it was. All functions are synchronous, may block on the file
+// system, run on any thread and never throw except std::bad_alloc.
 class BinaryScanReader
 {
 public:
