@@ -984,22 +984,27 @@
 <context>
     <name>ScanFileCommands</name>
     <message>
-        <location filename="../src/shell/ScanFileCommands.cpp" line="+33"/>
+        <location filename="../src/shell/ScanFileCommands.cpp" line="+35"/>
+        <source>Binary scan files (*%1)</source>
+        <translation>Binäre Scandateien (*%1)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Scan files (*.json *.json.gz *.gz);;All files (*)</source>
         <translation>Scandateien (*.json *.json.gz *.gz);;Alle Dateien (*)</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+28"/>
         <source>Open Scan File</source>
         <translation>Scandatei öffnen</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Save Scan As</source>
         <translation>Scan speichern unter</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Compare with Scan File</source>
         <translation>Mit Scandatei vergleichen</translation>
     </message>

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileCommands.h"
 
+#include "BinaryScanReader.h"
 #include "ExportCommand.h"
 #include "NcduJsonReader.h"
 #include "ScanFileExport.h"
 #include "ScanFileInput.h"
 #include "ScanFileMerger.h"
 #include "ScanFileSummary.h"
+#include "ScanTreeBuilder.h"
 #include "StreamingExport.h"
 
 #include <cstdio>
@@ -37,7 +39,9 @@ int printSummaries(const ScanCommandLine& command)
         ScanFileInput input;
         ScanFileSummer summer;
         std::optional<ScanFileError> error;
-        if (std::string problem = input.open(file); !problem.empty())
+        if (BinaryScanReader::isBinaryScanFile(file))
+            error = BinaryScanReader::read(file, summer);
+        else if (std::string problem = input.open(file); !problem.empty())
             error = ScanFileError{file, {}, {}, std::move(problem)};
         else
             error = NcduJsonReader(input, file).read(summer);
@@ -53,12 +57,47 @@ int printSummaries(const ScanCommandLine& command)
     return std::fflush(stdout) == 0 ? status : 1;
 }
 
+namespace {
+
+// The merged parts as a tree counted as one scan with their measures would count it,
+// written as a binary scan file.
+std::string mergeToBinary(ScanFileMerger& merger, const std::string& output)
+{
+    const std::optional<RecordedScan> recorded = merger.measures();
+    ScanFileMeasure measure;
+    if (recorded) {
+        measure.size =
+            recorded->diskUsage ? ScanFileMeasure::Size::disk : ScanFileMeasure::Size::apparent;
+        measure.hardLinksOnce = recorded->hardLinksOnce;
+        measure.countFolderEntries = recorded->diskUsage; // as a scan counts folders' blocks
+    }
+    ScanTreeBuilder builder(measure);
+    if (std::string error = merger.run(builder); !error.empty())
+        return error;
+    const std::shared_ptr<const FolderTree> tree = builder.finish(merger.rootPath());
+    BinaryScanHeader header;
+    header.rootPath = merger.rootPath();
+    header.program = "dunmarrow-scan " DUNMARROW_VERSION;
+    header.timestamp = builder.timestamps().empty() ? 0 : builder.timestamps().front();
+    header.recorded = recorded;
+    return writeOutput(output, false,
+                       [&](std::FILE* out) { return writeBinaryScan(out, *tree, header); });
+}
+
+} // namespace
+
 int mergeParts(const ScanCommandLine& command)
 {
     ScanFileMerger merger;
     if (const std::string error = merger.prepare(command.inputs); !error.empty()) {
         printError(error);
         return 1;
+    }
+    if (command.format == ScanCommandLine::Format::binary) {
+        const std::string error = mergeToBinary(merger, command.output);
+        if (!error.empty())
+            printError(error);
+        return error.empty() ? 0 : 1;
     }
     const ScanOptions options = optionsOf(merger.measures());
     SilentScanObserver silent;

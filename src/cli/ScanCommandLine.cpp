@@ -56,8 +56,8 @@ struct ValueOption
 
 std::optional<ValueOption> valueOption(std::string_view argument)
 {
-    for (std::string_view name :
-         {"--output", "--compare", "--exclude-from", "--exclude-path", "--exclude", "--threads"}) {
+    for (std::string_view name : {"--output", "--compare", "--exclude-from", "--exclude-path",
+                                  "--exclude", "--threads", "--format"}) {
         if (argument == name)
             return ValueOption{name, std::nullopt};
         if (argument.starts_with(name) && argument[name.size()] == '=')
@@ -79,6 +79,8 @@ std::string needed(std::string_view name)
         return "a folder";
     if (name == "-t" || name == "--threads")
         return "a number";
+    if (name == "--format")
+        return "json or binary";
     return "a file name";
 }
 
@@ -97,6 +99,11 @@ std::optional<std::string> applyValue(std::string_view name, std::string_view va
         while (path.size() > 1 && path.back() == '/')
             path.pop_back();
         result.options.excludePaths.push_back(std::move(path));
+    } else if (name == "--format") {
+        if (value != "json" && value != "binary")
+            return "--format needs json or binary";
+        result.format =
+            value == "json" ? ScanCommandLine::Format::json : ScanCommandLine::Format::binary;
     } else if (name == "--exclude") {
         if (std::string problem = ExcludePatterns::problemWith(value); !problem.empty())
             return "--exclude '" + std::string(value) + "': " + problem;
@@ -159,6 +166,9 @@ ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments)
     }
     if (result.output.ends_with(".gz"))
         result.gzip = true;
+    // A compressed binary file could not be mapped, which is what the format is for.
+    if (result.gzip && result.format == ScanCommandLine::Format::binary)
+        return usageError("a binary scan file is written uncompressed (no --gzip, no .gz name)");
     if (fileAction != ScanCommandLine::Action::scan) {
         if (result.inputs.empty())
             return usageError("no scan file given");

@@ -20,9 +20,16 @@ struct ScanCommandLine
         merge    // --merge FILE... [-o OUT]: put parts scanned apart together
     };
 
+    enum class Format
+    {
+        json,  // ncdu's JSON export
+        binary // the binary scan file, built from the whole tree (BinaryScanFile.h)
+    };
+
     Action action = Action::usageError;
-    std::string output = "-"; // "-": standard output
-    bool gzip = false;        // compress the output: --gzip, or an output named *.gz
+    Format format = Format::json; // of the output of a scan or a merge
+    std::string output = "-";     // "-": standard output
+    bool gzip = false;            // compress the JSON output: --gzip, or an output named *.gz
     std::string folder;
     std::string compare; // an older scan file to compare the new scan with; empty: none
     ScanOptions options;
@@ -38,6 +45,6 @@ inline constexpr const char* kScanUsage = "usage: dunmarrow-scan [OPTIONS] [-o F
 // Understood: -o/--output, --compare, -L/--follow-symlinks, -P/--no-follow-symlinks,
 // --hard-links-once,
 // --disk-usage, --apparent-size, -x/--one-file-system, --exclude, -X/--exclude-from,
-// -t/--threads, --gzip, -h/--help, --version; --summary and --merge, after which every other
-// argument is a scan file.
+// -t/--threads, --format (json or binary), --gzip, -h/--help, --version; --summary and
+// --merge, after which every other argument is a scan file.
 [[nodiscard]] ScanCommandLine parseScanCommandLine(std::span<const char* const> arguments);

@@ -3,6 +3,7 @@
 // ncdu's JSON export format. Exit status: 0 written, 1 not scanned or not written,
 // 2 bad command line.
 #include "AtomicFile.h"
+#include "BinaryScanFile.h"
 #include "CompareCommand.h"
 #include "ExcludePatterns.h"
 #include "ExportCommand.h"
@@ -46,6 +47,27 @@ private:
 };
 
 constexpr off_t kMaxPatternFile = off_t(16) << 20;
+
+// Writes the tree as a binary scan file, only once the scan has succeeded, and atomically,
+// so a failed scan or write never truncates an existing file.
+int writeBinary(const FolderTree& tree, const ScanCommandLine& command)
+{
+    const auto now = std::int64_t(std::time(nullptr));
+    const std::string error = writeOutput(command.output, false, [&](std::FILE* out) {
+        const ScanOptions& options = command.options;
+        BinaryScanHeader header{
+            command.folder, thisHostName(), "dunmarrow-scan " DUNMARROW_VERSION, now,
+            false,          RecordedScan{}};
+        header.recorded->followLinks = options.followLinks;
+        header.recorded->oneFileSystem = options.oneFileSystem;
+        header.recorded->exclude = options.excludePatterns;
+        header.recorded->excludePaths = options.excludePaths;
+        return writeBinaryScan(out, tree, header);
+    });
+    if (!error.empty())
+        printError(error);
+    return error.empty() ? 0 : 1;
+}
 
 // What a file that is not a regular file is, for the message that refuses it.
 const char* kindOf(mode_t mode)
@@ -168,29 +190,34 @@ int scan(ScanCommandLine command)
         return 1;
     };
     // Without a comparison nothing needs the tree: the export is written as the walk goes.
-    if (command.compare.empty()) {
+    // The binary format holds the tree as it is, so it is built first.
+    if (command.compare.empty() && command.format == ScanCommandLine::Format::json) {
         const std::optional<int> written =
             exportWhileScanning(command, progress, [&] { progress.finish(); });
         return written ? *written : notScanned();
     }
-    // The comparison needs the tree; the export is still written from the walk's reports,
-    // which carry each time to the second where the tree keeps the day.
-    const bool writing = command.output != "-";
+    // With a comparison (or for the binary format) the walk builds the tree; a JSON export
+    // is still written from the walk's reports, which carry each time to the second where
+    // the tree keeps the day. A comparison is written only to a named output.
+    const bool binary = command.format == ScanCommandLine::Format::binary;
+    const bool writing = command.compare.empty() || command.output != "-";
+    const bool streaming = writing && !binary;
     StreamingExport sink(progress, command.folder, command.options);
-    if (const std::string error = writing ? openSpool(sink, command.output) : ""; !error.empty()) {
+    if (const std::string error = streaming ? openSpool(sink, command.output) : "";
+        !error.empty()) {
         printError(error);
         return 1;
     }
-    ScanObserver& reports = writing ? static_cast<ScanObserver&>(sink) : progress;
+    ScanObserver& reports = streaming ? static_cast<ScanObserver&>(sink) : progress;
     const auto tree = scanFolder(command.folder, reports, command.options);
     progress.finish();
     if (!tree)
         return notScanned();
     // A missing older file (the first run of a cron job) still leaves the new one written.
-    const int compared = printChanges(tree, command);
+    const int compared = command.compare.empty() ? 0 : printChanges(tree, command);
     if (!writing)
         return compared;
-    const int written = writeExport(sink, command);
+    const int written = binary ? writeBinary(*tree, command) : writeExport(sink, command);
     return compared != 0 ? compared : written;
 }
 
@@ -224,6 +251,8 @@ int main(int argc, char** argv)
                     "  --summary FILE...        print what each scan file holds\n"
                     "  --merge FILE...          put parts scanned apart together into one\n"
                     "                           export (-o OUT); overlapping parts are refused\n"
+                    "  --format json|binary     write ncdu JSON (the default) or a binary scan\n"
+                    "                           file, which opens at once at any size\n"
                     "  --help                   show this help\n  --version                show "
                     "the version\n",
                     kScanUsage);

@@ -34,16 +34,20 @@ std::size_t putLength(char* out, std::size_t length)
     return written;
 }
 
-std::size_t getLength(const char* in, std::size_t& length)
+// Reads a LEB128 number from at most `room` bytes; returns the bytes it took, 0 when it is
+// not complete within them or longer than 64 bits take (only a damaged file holds such).
+std::size_t getLength(const char* in, std::size_t room, std::size_t& length)
 {
     length = 0;
-    std::size_t read = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto byte = std::uint8_t(in[read++]);
-        length |= std::size_t(byte & 0x7f) << shift;
+    const std::size_t most = std::min<std::size_t>(room, 10);
+    for (std::size_t read = 0; read < most; ++read) {
+        const auto byte = std::uint8_t(in[read]);
+        length |= std::size_t(byte & 0x7f) << (7 * read);
         if (!(byte & 0x80))
-            return read;
+            return read + 1;
     }
+    length = 0;
+    return 0;
 }
 
 } // namespace
@@ -119,33 +123,58 @@ char* FolderTree::recordAt(std::uint64_t offset) const
     return m_names[offset / kNameChunkBytes].get() + offset % kNameChunkBytes;
 }
 
+FolderTree::RecordView FolderTree::recordView(const FolderNode& node) const
+{
+    static constexpr char kNothing[1] = {};
+    const std::uint64_t offset = node.nameOffset();
+    const char* stored = recordAt(offset);
+    // A record ends within its chunk and within the arena's used bytes.
+    const std::size_t room =
+        std::min<std::uint64_t>(kNameChunkBytes - offset % kNameChunkBytes,
+                                m_nameBytes > offset ? m_nameBytes - offset : 0);
+    std::size_t length = 0;
+    const std::size_t prefix = getLength(stored, room, length);
+    if (prefix == 0 || length > room - prefix || room - prefix - length < kDayBytes)
+        return {kNothing, 0, 0, false};
+    return {stored + prefix, length, room - prefix - length, true};
+}
+
 std::string_view FolderTree::name(const FolderNode& node) const
 {
-    const char* stored = recordAt(node.nameOffset());
-    std::size_t length = 0;
-    const std::size_t prefix = getLength(stored, length);
-    return {stored + prefix, length};
+    const RecordView record = recordView(node);
+    return {record.name, record.length};
 }
 
 char* FolderTree::extras(const FolderNode& node) const
 {
-    const std::string_view named = name(node);
-    return const_cast<char*>(named.data()) + named.size() + kDayBytes;
+    return const_cast<char*>(extraSpan(node).data());
+}
+
+std::span<const char> FolderTree::extraSpan(const FolderNode& node) const
+{
+    const RecordView record = recordView(node);
+    if (!record.fits)
+        return {};
+    return {record.name + record.length + kDayBytes, record.after - kDayBytes};
 }
 
 std::uint16_t FolderTree::modifiedDay(const FolderNode& node) const
 {
-    const std::string_view named = name(node);
+    const RecordView record = recordView(node);
     std::uint16_t day = 0;
-    std::memcpy(&day, named.data() + named.size(), sizeof day);
+    if (record.fits)
+        std::memcpy(&day, record.name + record.length, sizeof day);
     return day;
 }
 
 std::uint32_t FolderTree::childCount(const FolderNode& node) const
 {
     std::uint32_t count = 0;
-    if (node.isFolder())
-        std::memcpy(&count, extras(node), sizeof count);
+    if (!node.isFolder())
+        return count;
+    const std::span<const char> extra = extraSpan(node);
+    if (extra.size() >= sizeof count)
+        std::memcpy(&count, extra.data(), sizeof count);
     return count;
 }
 
@@ -153,52 +182,82 @@ namespace {
 
 constexpr std::size_t kHardLinkBytes = sizeof(HardLink) + sizeof(std::int64_t);
 
-// Skips a folder's own figures; returns the bytes they take.
-std::size_t ownFiguresBytes(const char* at, std::uint8_t flags)
+// A folder's own figures at the start of `at`; the bytes they take, 0 when there are none
+// or they are damaged.
+std::size_t readOwnFigures(std::span<const char> at, std::uint8_t flags, EntryFigures* figures)
 {
     if (!(flags & FolderNode::kOwnFigures))
         return 0;
-    std::size_t unused = 0;
-    const std::size_t first = getLength(at, unused);
-    return first + getLength(at + first, unused);
+    std::size_t apparent = 0;
+    std::size_t disk = 0;
+    const std::size_t first = getLength(at.data(), at.size(), apparent);
+    const std::size_t second =
+        first == 0 ? 0 : getLength(at.data() + first, at.size() - first, disk);
+    if (second == 0)
+        return 0;
+    if (figures)
+        *figures = {std::int64_t(apparent), std::int64_t(disk)};
+    return first + second;
+}
+
+// The part of `extra` from `offset` on; empty when it has no such part.
+std::span<const char> from(std::span<const char> extra, std::size_t offset)
+{
+    return offset <= extra.size() ? extra.subspan(offset) : std::span<const char>();
 }
 
 } // namespace
 
-std::size_t FolderTree::extraBytes(const FolderNode& node) const
+std::optional<std::size_t> FolderTree::extrasNeeded(const FolderNode& node,
+                                                    std::span<const char> extra)
 {
     const std::uint8_t flags = node.flags();
-    if (!node.isFolder())
-        return (flags & FolderNode::kHardLinked ? kHardLinkBytes : 0) +
-               (flags & FolderNode::kOtherInExtras ? sizeof(std::int64_t) : 0);
-    const char* at = extras(node) + kChildCountBytes;
-    return kChildCountBytes + ownFiguresBytes(at, flags) +
-           (flags & FolderNode::kOtherDevice ? sizeof(std::uint64_t) : 0);
+    std::size_t needed = 0;
+    if (!node.isFolder()) {
+        needed = (flags & FolderNode::kHardLinked ? kHardLinkBytes : 0) +
+                 (flags & FolderNode::kOtherInExtras ? sizeof(std::int64_t) : 0);
+    } else {
+        const std::size_t own = readOwnFigures(from(extra, kChildCountBytes), flags, nullptr);
+        if ((flags & FolderNode::kOwnFigures) && own == 0)
+            return std::nullopt;
+        needed =
+            kChildCountBytes + own + (flags & FolderNode::kOtherDevice ? sizeof(std::uint64_t) : 0);
+    }
+    if (needed > extra.size())
+        return std::nullopt;
+    return needed;
+}
+
+std::size_t FolderTree::extraBytes(const FolderNode& node) const
+{
+    return extrasNeeded(node, extraSpan(node)).value_or(0);
+}
+
+bool FolderTree::recordFits(const FolderNode& node) const
+{
+    return recordView(node).fits && extrasNeeded(node, extraSpan(node)).has_value();
 }
 
 EntryFigures FolderTree::ownFigures(const FolderNode& node) const
 {
     EntryFigures figures;
     const std::uint8_t flags = node.flags();
+    const std::span<const char> extra = extraSpan(node);
     if (node.isFolder()) {
-        if (flags & FolderNode::kOwnFigures) {
-            std::size_t apparent = 0;
-            std::size_t disk = 0;
-            const char* at = extras(node) + kChildCountBytes;
-            getLength(at + getLength(at, apparent), disk);
-            figures = {std::int64_t(apparent), std::int64_t(disk)};
-        }
+        readOwnFigures(from(extra, kChildCountBytes), flags, &figures);
         return figures;
     }
     std::int64_t counted = node.size();
-    if (flags & FolderNode::kRepeatedName)
-        std::memcpy(&counted, extras(node) + sizeof(HardLink), sizeof counted);
+    if ((flags & FolderNode::kRepeatedName) && extra.size() >= kHardLinkBytes)
+        std::memcpy(&counted, extra.data() + sizeof(HardLink), sizeof counted);
     std::int64_t other = 0;
-    if (flags & FolderNode::kOtherInExtras)
-        std::memcpy(&other, extras(node) + (flags & FolderNode::kHardLinked ? kHardLinkBytes : 0),
-                    sizeof other);
-    else // lengths keep allocated bytes in 512-byte units, allocated bytes keep lengths
+    const std::span<const char> otherAt =
+        from(extra, flags & FolderNode::kHardLinked ? kHardLinkBytes : 0);
+    // Lengths keep allocated bytes in 512-byte units, allocated bytes keep lengths.
+    if (!(flags & FolderNode::kOtherInExtras))
         other = m_diskUsage ? std::int64_t(node.firstChild) : std::int64_t(node.firstChild) * 512;
+    else if (otherAt.size() >= sizeof other)
+        std::memcpy(&other, otherAt.data(), sizeof other);
     (m_diskUsage ? figures.disk : figures.apparent) = counted;
     (m_diskUsage ? figures.apparent : figures.disk) = other;
     return figures;
@@ -208,8 +267,11 @@ std::optional<HardLink> FolderTree::hardLink(const FolderNode& node) const
 {
     if (node.isFolder() || !(node.flags() & FolderNode::kHardLinked))
         return std::nullopt;
+    const std::span<const char> extra = extraSpan(node);
+    if (extra.size() < sizeof(HardLink))
+        return std::nullopt;
     HardLink link;
-    std::memcpy(&link, extras(node), sizeof link);
+    std::memcpy(&link, extra.data(), sizeof link);
     return link;
 }
 
@@ -217,10 +279,11 @@ std::optional<std::uint64_t> FolderTree::otherDevice(const FolderNode& node) con
 {
     if (!node.isFolder() || !(node.flags() & FolderNode::kOtherDevice))
         return std::nullopt;
-    const char* at = extras(node) + kChildCountBytes;
-    at += ownFiguresBytes(at, node.flags());
+    const std::span<const char> own = from(extraSpan(node), kChildCountBytes);
+    const std::span<const char> at = from(own, readOwnFigures(own, node.flags(), nullptr));
     std::uint64_t device = 0;
-    std::memcpy(&device, at, sizeof device);
+    if (at.size() >= sizeof device)
+        std::memcpy(&device, at.data(), sizeof device);
     return device;
 }
 
@@ -328,14 +391,18 @@ FolderNode FolderTreeBuilder::store(std::string_view name, std::uint16_t day,
     const std::size_t prefixBytes = putLength(prefix, length);
     const std::size_t stored = prefixBytes + length + kDayBytes + extra.size();
     std::uint64_t offset = m_nameEnd;
+    std::size_t gap = 0; // a record never crosses a chunk's end
     if (offset % FolderTree::kNameChunkBytes + stored > FolderTree::kNameChunkBytes)
-        offset += FolderTree::kNameChunkBytes - offset % FolderTree::kNameChunkBytes;
+        gap = FolderTree::kNameChunkBytes - offset % FolderTree::kNameChunkBytes;
+    offset += gap;
     if (offset + stored > FolderNode::kNameOffsetEnd)
         throw std::bad_alloc();
     const std::size_t chunk = offset / FolderTree::kNameChunkBytes;
     auto& names = m_tree->m_names;
     while (names.size() <= chunk)
         names.emplace_back(new char[FolderTree::kNameChunkBytes]);
+    if (gap != 0) // so that a tree written as it is holds no stale bytes
+        std::memset(m_tree->recordAt(offset - gap), 0, gap);
     char* out = m_tree->recordAt(offset);
     std::memcpy(out, prefix, prefixBytes);
     if (length != 0) // an empty view may have no storage at all
@@ -344,6 +411,7 @@ FolderNode FolderTreeBuilder::store(std::string_view name, std::uint16_t day,
     if (!extra.empty())
         std::memcpy(out + prefixBytes + length + kDayBytes, extra.data(), extra.size());
     m_nameEnd = offset + stored;
+    m_tree->m_nameBytes = m_nameEnd;
 
     FolderNode node;
     node.setNameOffset(offset);
@@ -392,6 +460,7 @@ void FolderTreeBuilder::rollback(Mark mark)
 {
     m_tree->m_nodeCount = mark.nodes;
     m_nameEnd = mark.names;
+    m_tree->m_nameBytes = mark.names;
 }
 
 std::shared_ptr<const FolderTree> FolderTreeBuilder::finish(const FolderNode& root)
@@ -404,5 +473,6 @@ std::shared_ptr<const FolderTree> FolderTreeBuilder::finish(const FolderNode& ro
     const std::size_t nameChunks =
         (m_nameEnd + FolderTree::kNameChunkBytes - 1) / FolderTree::kNameChunkBytes;
     m_tree->m_names.resize(nameChunks);
+    m_tree->m_nameBytes = m_nameEnd;
     return std::shared_ptr<const FolderTree>(m_tree.release());
 }

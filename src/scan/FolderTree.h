@@ -218,19 +218,58 @@ public:
     [[nodiscard]] const std::vector<std::string>& unreadableFolders() const { return m_unreadable; }
     // Bytes held by the arenas (for benchmarks).
     [[nodiscard]] std::size_t memoryBytes() const;
+    // The name arena as stored, for writers that save it as it is: chunk k holds the
+    // arena's bytes from k * kNameChunkBytes; bytes from nameArenaBytes() on are unused.
+    [[nodiscard]] std::size_t nameChunkCount() const { return m_names.size(); }
+    [[nodiscard]] const char* nameChunk(std::size_t chunk) const { return m_names[chunk].get(); }
+    [[nodiscard]] std::uint64_t nameArenaBytes() const { return m_nameBytes; }
+    // Whether the record of `node` lies within its name chunk and the arena's used bytes,
+    // extras included, with a
+    // name length that is a well-formed LEB128 number. Always true for a tree this program
+    // built; a mapped file may hold damaged records, whose name then reads as empty and
+    // whose extras read as absent.
+    [[nodiscard]] bool recordFits(const FolderNode& node) const;
 
 private:
     friend class FolderTreeBuilder;
+    friend class BinaryScanReader; // makes trees whose arenas lie in a mapped file
     FolderTree() = default;
 
     // Node chunks come from malloc, so that the untouched end of the last one costs no
-    // memory (new[] would zero every node).
+    // memory (new[] would zero every node). A borrowed chunk lies in m_backing and is
+    // not freed.
     struct FreeChunk
     {
-        void operator()(FolderNode* chunk) const { std::free(chunk); }
+        bool borrowed = false;
+        void operator()(FolderNode* chunk) const
+        {
+            if (!borrowed)
+                std::free(chunk);
+        }
     };
+    struct DeleteNames
+    {
+        bool borrowed = false;
+        void operator()(char* chunk) const
+        {
+            if (!borrowed)
+                delete[] chunk;
+        }
+    };
+    // The record of a node: its name and the bytes after it up to the end of its chunk.
+    struct RecordView
+    {
+        const char* name = nullptr;
+        std::size_t length = 0;
+        std::size_t after = 0; // bytes readable after the name: the day, then extras
+        bool fits = false;
+    };
+    [[nodiscard]] RecordView recordView(const FolderNode& node) const;
+
     std::vector<std::unique_ptr<FolderNode[], FreeChunk>> m_nodes;
-    std::vector<std::unique_ptr<char[]>> m_names;
+    std::vector<std::unique_ptr<char[], DeleteNames>> m_names;
+    std::shared_ptr<const void> m_backing; // what borrowed chunks lie in (a file mapping)
+    std::uint64_t m_nameBytes = 0;         // the arena's used bytes
     std::size_t m_nodeCount = 0;
     std::uint32_t m_root = 0;
     std::array<std::uint64_t, 2> m_idKey{};
@@ -245,6 +284,11 @@ private:
     // there are. Writable for the builder, which fills in a folder's child count late.
     [[nodiscard]] char* recordAt(std::uint64_t offset) const;
     [[nodiscard]] char* extras(const FolderNode& node) const;
+    // The node's extras up to the end of its chunk; empty for a damaged record.
+    [[nodiscard]] std::span<const char> extraSpan(const FolderNode& node) const;
+    // The bytes the node's extras take; nothing when they run past `extras`.
+    [[nodiscard]] static std::optional<std::size_t> extrasNeeded(const FolderNode& node,
+                                                                 std::span<const char> extras);
     [[nodiscard]] std::size_t extraBytes(const FolderNode& node) const;
 };
 

@@ -62,6 +62,11 @@ struct ScanFileHeader
     std::string_view progname;            // valid only during the call
     bool stopped = false;                 // the scan was stopped before it had seen everything
     std::optional<RecordedScan> recorded; // files written by dunmarrow-scan only
+    // Binary scan files only: the format and version in words ("dunmarrow binary 1"; empty
+    // for ncdu JSON) and the machine that was scanned (empty: not recorded). Valid only
+    // during the call.
+    std::string_view format;
+    std::string_view hostName;
 };
 
 // Receives a scan file's content in document order: a folder's beginFolder, then its

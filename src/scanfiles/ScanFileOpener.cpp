@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScanFileOpener.h"
 
+#include "BinaryScanReader.h"
 #include "NcduJsonReader.h"
 #include "ScanFileInput.h"
 #include "ScanFileMerger.h"
@@ -19,6 +20,8 @@ std::string fileName(const std::string& path)
 std::optional<ScanFileError> readScanFile(const std::string& file, ScanFileEvents& events,
                                           ScanFileProgress* progress)
 {
+    if (BinaryScanReader::isBinaryScanFile(file))
+        return BinaryScanReader::read(file, events, progress);
     ScanFileInput input;
     input.setProgress(progress);
     if (std::string problem = input.open(file); !problem.empty()) {
@@ -56,6 +59,38 @@ bool openNestedParts(std::span<const std::string> files, ScanTreeBuilder& builde
     return true;
 }
 
+bool sameMeasure(const ScanFileMeasure& a, const ScanFileMeasure& b)
+{
+    return a.size == b.size && a.hardLinksOnce == b.hardLinksOnce &&
+           a.countFolderEntries == b.countFolderEntries;
+}
+
+// A binary scan file counted with `measure` is its mapped tree as it is; counted otherwise,
+// its entries are added up anew into a tree in memory.
+ScanFileResult openBinaryFile(const std::string& file, const ScanFileMeasure& measure,
+                              ScanFileProgress* progress)
+{
+    ScanFileResult result;
+    BinaryScanResult mapped = BinaryScanReader::open(file, progress);
+    if ((result.error = mapped.error))
+        return result;
+    const BinaryScan& binary = mapped.scan;
+    OpenedScan& scan = result.scan;
+    scan.tree = binary.tree;
+    if (!sameMeasure(measureOf(*binary.tree), measure)) {
+        ScanTreeBuilder builder(measure);
+        if ((result.error = BinaryScanReader::walk(binary, file, builder, progress)))
+            return result;
+        scan.tree = builder.finish(severalScansName(1));
+        scan.missing = builder.missingFigures();
+    }
+    scan.files = {file};
+    scan.rootPaths = {binary.header.rootPath};
+    scan.timestamps = {binary.header.timestamp};
+    scan.stopped = {binary.header.stopped};
+    return result;
+}
+
 } // namespace
 
 std::string OpenedScan::rootPath() const
@@ -77,6 +112,8 @@ ScanFileResult openScanFiles(std::span<const std::string> files, const ScanFileM
         result.error->problem = "no scan file given";
         return result;
     }
+    if (files.size() == 1 && BinaryScanReader::isBinaryScanFile(files.front()))
+        return openBinaryFile(files.front(), measure, progress);
     ScanTreeBuilder builder(measure);
     if (files.size() > 1 && openNestedParts(files, builder, result))
         return result;

@@ -34,7 +34,8 @@ struct ScanFileResult
     std::optional<ScanFileError> error; // the first file that could not be read
 };
 
-// Reads one scan file (any format this program reads) into `events`; `progress`, when
+// Reads one scan file (any format this program reads, told apart by its first bytes) into
+// `events`; `progress`, when
 // given, counts the bytes read and cancels.
 [[nodiscard]] std::optional<ScanFileError>
 readScanFile(const std::string& file, ScanFileEvents& events, ScanFileProgress* progress = nullptr);
@@ -42,9 +43,11 @@ readScanFile(const std::string& file, ScanFileEvents& events, ScanFileProgress* 
 // "N scans": the root that holds several files' roots.
 [[nodiscard]] std::string severalScansName(std::size_t count);
 
-// Reads ncdu JSON exports (plain or gzip) into one tree. One file: its root folder is the
-// tree's root, named like a scanned root. Several: a root named "N scans" holds each
-// file's root, named "<file name>: <scanned path>" so machines that scanned the same
+// Reads ncdu JSON exports (plain or gzip) and binary scan files into one tree. A single
+// binary file whose tree was counted with `measure` opens as its mapping, in the time its
+// structure takes to check (BinaryScanReader); otherwise its entries are added up anew. One file:
+// its root folder is the tree's root, named like a scanned root. Several: a root named "N scans"
+// holds each file's root, named "<file name>: <scanned path>" so machines that scanned the same
 // path stay apart. All or nothing: the first unreadable file gives its error and no tree.
 // The tree's paths() say whether its paths may be this machine's: only a single file
 // whose root is an absolute path may be; several files, or a relative root, are not.

@@ -40,11 +40,14 @@ std::string measuresText(const RecordedScan& recorded)
 std::string ScanFileSummary::text(const std::string& file, bool compressed) const
 {
     std::string out = "file: " + file + "\n";
-    out += "format: ncdu JSON " + std::to_string(majorVersion) + "." +
-           std::to_string(minorVersion) + (compressed ? ", gzip-compressed" : "") + "\n";
+    if (format.empty())
+        out += "format: ncdu JSON " + std::to_string(majorVersion) + "." +
+               std::to_string(minorVersion) + (compressed ? ", gzip-compressed" : "") + "\n";
+    else
+        out += "format: " + format + "\n";
     out += "program: " + (progname.empty() ? std::string("not recorded") : progname) + "\n";
     out += "root: " + rootPath + "\n";
-    out += "host: not recorded\n";
+    out += "host: " + (hostName.empty() ? std::string("not recorded") : hostName) + "\n";
     out += "time: " +
            (timestamp == 0 ? std::string("not recorded")
                            : utcTime(timestamp) + " (" + std::to_string(timestamp) + ")") +
@@ -67,6 +70,8 @@ bool ScanFileSummer::header(const ScanFileHeader& header)
     m_summary.minorVersion = header.minorVersion;
     m_summary.timestamp = header.timestamp;
     m_summary.progname = header.progname;
+    m_summary.format = header.format;
+    m_summary.hostName = header.hostName;
     m_summary.recorded = header.recorded;
     return true;
 }

@@ -13,6 +13,8 @@ struct ScanFileSummary
 {
     std::string rootPath;
     std::string progname;
+    std::string format;   // empty: ncdu JSON of majorVersion.minorVersion
+    std::string hostName; // empty: not recorded
     std::uint64_t majorVersion = 0;
     std::uint64_t minorVersion = 0;
     std::int64_t timestamp = 0;

@@ -3,10 +3,12 @@
 
 #include "AtomicFile.h"
 #include "BackgroundWork.h"
+#include "BinaryScanFile.h"
 #include "ChangeReport.h"
 #include "FileUrl.h"
 #include "NcduJsonWriter.h"
 #include "ResultInbox.h"
+#include "ShellConfig.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -28,10 +30,35 @@ std::vector<std::string> encodedPaths(const QStringList& files)
     return paths;
 }
 
+QString binaryScanFilter()
+{
+    return QCoreApplication::translate("ScanFileCommands", "Binary scan files (*%1)")
+        .arg(QLatin1String(BinaryScanFormat::kSuffix.data(), BinaryScanFormat::kSuffix.size()));
+}
+
+// The JSON filter first, then the binary format, then all files.
 QString scanFileFilter()
 {
-    return QCoreApplication::translate("ScanFileCommands",
-                                       "Scan files (*.json *.json.gz *.gz);;All files (*)");
+    QStringList filters =
+        QCoreApplication::translate("ScanFileCommands",
+                                    "Scan files (*.json *.json.gz *.gz);;All files (*)")
+            .split(QStringLiteral(";;"));
+    filters.insert(1, binaryScanFilter());
+    return filters.join(QStringLiteral(";;"));
+}
+
+bool isBinaryScanName(const QString& file)
+{
+    return file.endsWith(
+        QLatin1String(BinaryScanFormat::kSuffix.data(), BinaryScanFormat::kSuffix.size()));
+}
+
+// A name chosen with the binary filter gets its suffix, which tells saveTo the format.
+QString withChosenSuffix(const QString& file, const QString& filter)
+{
+    if (file.isEmpty() || filter != binaryScanFilter() || isBinaryScanName(file))
+        return file;
+    return file + QLatin1String(BinaryScanFormat::kSuffix.data(), BinaryScanFormat::kSuffix.size());
 }
 
 } // namespace
@@ -45,9 +72,11 @@ ScanFileDialogs standardScanFileDialogs()
             scanFileFilter());
     };
     dialogs.chooseFileToSave = [](QWidget* parent, const QString& suggestion) {
-        return QFileDialog::getSaveFileName(
+        QString chosenFilter;
+        const QString file = QFileDialog::getSaveFileName(
             parent, QCoreApplication::translate("ScanFileCommands", "Save Scan As"), suggestion,
-            scanFileFilter());
+            scanFileFilter(), &chosenFilter);
+        return withChosenSuffix(file, chosenFilter);
     };
     dialogs.chooseOlderFile = [](QWidget* parent) {
         return QFileDialog::getOpenFileName(
@@ -211,9 +240,20 @@ bool ScanFileCommands::saveTo(const QString& file)
     if (!tree)
         return false;
     const std::string root = rootPath();
+    const bool binary = isBinaryScanName(file);
     const std::string error =
         writeFileAtomically(QFile::encodeName(file).toStdString(), [&](std::FILE* out) {
-            return NcduJsonWriter(out).write(*tree, root, m_resultTime, {}, tree->stopped());
+            if (!binary)
+                return NcduJsonWriter(out).write(*tree, root, m_resultTime, {}, tree->stopped());
+            // Only a scan of this machine names this machine's host.
+            const BinaryScanHeader header{root,
+                                          tree->paths() == TreePaths::thisMachine ? thisHostName()
+                                                                                  : std::string(),
+                                          std::string("dunmarrow ") + dunmarrowVersion,
+                                          m_resultTime,
+                                          tree->stopped(),
+                                          std::nullopt};
+            return writeBinaryScan(out, *tree, header);
         });
     if (error.empty())
         return true;

@@ -71,7 +71,9 @@ public:
     // cannot be read leaves everything as it was and shows why). False when nothing started
     // (a read runs already).
     bool openFiles(const QStringList& files);
-    // Writes the result to `file`; false (after showing why) when it could not.
+    // Writes the result to `file`, as a binary scan file where its name ends in
+    // BinaryScanFormat::kSuffix, otherwise as ncdu JSON; false (after showing why) when it
+    // could not.
     bool saveTo(const QString& file);
     // Starts reading the older file and then compares the result with it; readFinished
     // tells how it went. False when nothing started.

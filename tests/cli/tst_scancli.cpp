@@ -217,6 +217,10 @@ void TestScanCli::commandLine_data()
     QTest::newRow("missing exclude file")
         << QStringList{"-X", "/no/such/list", "/tmp"} << 1 << QByteArray()
         << QByteArray("dunmarrow-scan: /no/such/list: No such file or directory");
+    QTest::newRow("compressed binary file")
+        << QStringList{"--format", "binary", "-o", "/tmp/x.dmscan.gz", "/tmp"} << 2 << QByteArray()
+        << "dunmarrow-scan: a binary scan file is written uncompressed (no --gzip, no .gz name); " +
+               usage;
     QTest::newRow("no folder") << QStringList{} << 2 << QByteArray()
                                << "dunmarrow-scan: no folder given; " + usage;
     QTest::newRow("two folders") << QStringList{"/tmp", "/tmp"} << 2 << QByteArray()

@@ -38,6 +38,7 @@ private slots:
     void openedFileBecomesTheResult();
     void severalFilesOpenTogether();
     void unreadableFileChangesNothing();
+    void savedResultOpensAgain_data();
     void savedResultOpensAgain();
     void comparisonIsKeptUntilTheResultChanges();
     void commandsWaitWhileScanning();
@@ -183,19 +184,36 @@ void TestScanFileCommands::unreadableFileChangesNothing()
     QCOMPARE(m_window->windowTitle(), QString::fromUtf8("good.json \u2014 Dunmarrow"));
 }
 
+void TestScanFileCommands::savedResultOpensAgain_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("ncdu JSON") << "saved.json" << QByteArray("[1,2,");
+    QTest::newRow("binary") << "saved.dmscan" << QByteArray("DUNMARROWSCAN\0", 14);
+}
+
+// The file's name chooses its format; the window opens either again as the same result.
 void TestScanFileCommands::savedResultOpensAgain()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
     QVERIFY(open({write("first.json", exportOf("/home/me", ",{\"name\":\"b\",\"asize\":7},"
                                                            "[{\"name\":\"d\"},{\"name\":\"c\","
                                                            "\"asize\":3}]"))}));
-    m_answerFile = QString::fromStdString(m_files.path("saved.json"));
+    m_answerFile = QString::fromStdString(m_files.path(name.toStdString()));
     m_commands->saveAction()->trigger();
     QVERIFY(m_shown.isEmpty());
-    const ScanFileResult saved = m_files.open(m_files.path("saved.json"));
+    QFile written(m_answerFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(start.size()) == start);
+    const ScanFileResult saved = m_files.open(m_answerFile.toStdString());
     QVERIFY(!saved.error);
     QCOMPARE(outline(saved.scan.tree->root()), "me=10[b=7,d=3[c=3]]");
     QCOMPARE(saved.scan.rootPath(), "/home/me");
     QCOMPARE(saved.scan.timestamps.front(), 1700000000);
+    QVERIFY(open({m_answerFile}));
+    QCOMPARE(outline(m_view->scanControl().folder()->root()), "me=10[b=7,d=3[c=3]]");
+    QCOMPARE(m_harness->appData.selectedDirectory(), QUrl::fromLocalFile("/home/me"));
     QVERIFY(!m_commands->saveTo(QString::fromStdString(m_files.path("no/such/folder.json"))));
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(m_shown.first().startsWith("Cannot Save Scan: "));
