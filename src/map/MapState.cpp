@@ -120,8 +120,12 @@ void MapState::applySplice(const TreeSplice& splice)
         selected.emplace_back(node, namesIfInside(node));
     const auto currentNames = m_selection ? namesIfInside(*m_selection) : std::nullopt;
 
+    // The index follows the splice; a splice of another tree than the one shown gets a
+    // new one (the window applies only splices of what it shows).
+    m_index = m_tree.get() == splice.source
+                  ? std::make_unique<TreeIndex>(std::move(*m_index), splice)
+                  : std::make_unique<TreeIndex>(*splice.tree);
     m_tree = splice.tree;
-    m_index = std::make_unique<TreeIndex>(*m_tree);
     const auto remap =
         [&](std::uint32_t node,
             const std::optional<std::vector<std::string>>& names) -> std::optional<std::uint32_t> {
