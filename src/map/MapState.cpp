@@ -2,6 +2,8 @@
 #include "MapState.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -43,16 +45,22 @@ bool MapState::isWithin(std::uint32_t node, std::uint32_t top) const
 
 void MapState::applyRemoval(const TreeRemoval& removal)
 {
+    // Looked up by index: thousands of entries removed at once must not cost their square.
+    std::unordered_set<std::uint32_t> removed;
+    for (const TreeRemoval::Entry& entry : removal.entries)
+        removed.insert(entry.removed);
+    std::unordered_map<std::uint32_t, std::uint32_t> moves;
+    for (const TreeRemoval::Move& move : removal.moves)
+        moves.emplace(move.from, move.to);
     const auto removedAbove = [&](std::uint32_t node) {
-        return std::any_of(
-            removal.entries.begin(), removal.entries.end(),
-            [&](const TreeRemoval::Entry& entry) { return isWithin(node, entry.removed); });
+        for (std::uint32_t at = node; at != TreeIndex::kNone; at = m_index->parentOf(at))
+            if (removed.count(at))
+                return true;
+        return false;
     };
     const auto moved = [&](std::uint32_t node) {
-        for (const TreeRemoval::Move& move : removal.moves)
-            if (move.from == node)
-                return move.to;
-        return node;
+        const auto found = moves.find(node);
+        return found != moves.end() ? found->second : node;
     };
     emit treeAboutToBeEdited();
     // Focus climbs to the nearest folder that is still there.
