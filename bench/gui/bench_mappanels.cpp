@@ -4,7 +4,8 @@
 // the Age histogram with its filter, Search by substring and by pattern); Refresh This
 // Folder's splice of a fresh folder of 10,000 entries (on the worker) and then applying it
 // (the state, the tree list, the map's new picture and the main window's rows, on the GUI
-// thread); and selecting 10,000 entries at once (tree list, map outlines, lists, status).
+// thread); selecting 10,000 entries at once (tree list, map outlines, lists, status); and
+// acting on them once the file system is done (the edit, the state, the map, the tree list).
 // Each figure is GUI-thread CPU time, best of RUNS, with the wall time of that run.
 //   QT_QPA_PLATFORM=offscreen bench_mappanels [RUNS]   (default 5)
 #include "AgePanel.h"
@@ -153,6 +154,30 @@ int main(int argc, char** argv)
               runs, [&] { state.select(std::nullopt); },
               [&] {
                   state.setSelection(many, many.front());
+                  window.treemap().repaint();
+                  window.tree().repaint();
+              }),
+          "200 ms");
+
+    // Acting on those 10,000 once the file system is done with them: one edit of the result
+    // (as ItemActions does after a move to the trash), the state, the map and the tree list.
+    std::optional<TreeRemoval> removal;
+    print("act on 10,000 selected files (result, map, tree)",
+          best(
+              runs,
+              [&] {
+                  scans.setFolder(tree, "/bench");
+                  state.setSelection(many, many.front());
+                  window.treemap().repaint();
+                  window.tree().repaint();
+              },
+              [&] {
+                  std::vector<std::vector<std::uint32_t>> paths;
+                  for (const std::uint32_t node : state.selectedNodes())
+                      paths.push_back(state.index().chainTo(node));
+                  removal = removeEntries(*state.tree(), paths);
+                  state.applyRemoval(*removal);
+                  scans.setFolder(removal->tree);
                   window.treemap().repaint();
                   window.tree().repaint();
               }),

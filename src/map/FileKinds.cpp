@@ -5,18 +5,44 @@
 #include <QMimeType>
 #include <QStringList>
 #include <cctype>
+#include <cstring>
 
 QByteArray fileExtensionOf(std::string_view name)
 {
+    return ExtensionKey::of(name).bytes();
+}
+
+ExtensionKey ExtensionKey::of(std::string_view name)
+{
+    constexpr std::size_t kLengthByte = sizeof(words) - 1;
+    std::string_view extension;
     const std::size_t so = name.rfind(".so.");
-    if (so != std::string_view::npos && so > 0)
-        return QByteArrayLiteral("so");
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size() ||
-        name.size() - dot > 16)
+    if (so != std::string_view::npos && so > 0) {
+        extension = "so";
+    } else {
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size() ||
+            name.size() - dot > kLengthByte + 1)
+            return {};
+        extension = name.substr(dot + 1);
+    }
+    unsigned char bytes[sizeof(words)] = {};
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(extension[i]);
+        bytes[i] = byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+    }
+    bytes[kLengthByte] = static_cast<unsigned char>(extension.size());
+    ExtensionKey key;
+    std::memcpy(key.words.data(), bytes, sizeof bytes);
+    return key;
+}
+
+QByteArray ExtensionKey::bytes() const
+{
+    if (isEmpty())
         return {};
-    QByteArray extension(name.data() + dot + 1, qsizetype(name.size() - dot - 1));
-    return extension.toLower();
+    const char* stored = reinterpret_cast<const char*>(words.data());
+    return QByteArray(stored, qsizetype(static_cast<unsigned char>(stored[sizeof(words) - 1])));
 }
 
 namespace {
@@ -82,7 +108,18 @@ QString fileKindName(FileKind kind)
 
 FileKind KindClassifier::kindOf(std::string_view name)
 {
-    return kindOfExtension(fileExtensionOf(name));
+    return kindOfExtension(ExtensionKey::of(name));
+}
+
+FileKind KindClassifier::kindOfExtension(const ExtensionKey& extension)
+{
+    if (extension.isEmpty())
+        return FileKind::Other;
+    if (extension != m_lastKey) {
+        m_lastKind = kindOfExtension(extension.bytes());
+        m_lastKey = extension;
+    }
+    return m_lastKind;
 }
 
 FileKind KindClassifier::kindOfExtension(const QByteArray& extension)

@@ -2,6 +2,8 @@
 #include "MapState.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -43,16 +45,22 @@ bool MapState::isWithin(std::uint32_t node, std::uint32_t top) const
 
 void MapState::applyRemoval(const TreeRemoval& removal)
 {
+    // Looked up by index: thousands of entries removed at once must not cost their square.
+    std::unordered_set<std::uint32_t> removed;
+    for (const TreeRemoval::Entry& entry : removal.entries)
+        removed.insert(entry.removed);
+    std::unordered_map<std::uint32_t, std::uint32_t> moves;
+    for (const TreeRemoval::Move& move : removal.moves)
+        moves.emplace(move.from, move.to);
     const auto removedAbove = [&](std::uint32_t node) {
-        return std::any_of(
-            removal.entries.begin(), removal.entries.end(),
-            [&](const TreeRemoval::Entry& entry) { return isWithin(node, entry.removed); });
+        for (std::uint32_t at = node; at != TreeIndex::kNone; at = m_index->parentOf(at))
+            if (removed.count(at))
+                return true;
+        return false;
     };
     const auto moved = [&](std::uint32_t node) {
-        for (const TreeRemoval::Move& move : removal.moves)
-            if (move.from == node)
-                return move.to;
-        return node;
+        const auto found = moves.find(node);
+        return found != moves.end() ? found->second : node;
     };
     emit treeAboutToBeEdited();
     // Focus climbs to the nearest folder that is still there.
@@ -120,8 +128,12 @@ void MapState::applySplice(const TreeSplice& splice)
         selected.emplace_back(node, namesIfInside(node));
     const auto currentNames = m_selection ? namesIfInside(*m_selection) : std::nullopt;
 
+    // The index follows the splice; a splice of another tree than the one shown gets a
+    // new one (the window applies only splices of what it shows).
+    m_index = m_tree.get() == splice.source
+                  ? std::make_unique<TreeIndex>(std::move(*m_index), splice)
+                  : std::make_unique<TreeIndex>(*splice.tree);
     m_tree = splice.tree;
-    m_index = std::make_unique<TreeIndex>(*m_tree);
     const auto remap =
         [&](std::uint32_t node,
             const std::optional<std::vector<std::string>>& names) -> std::optional<std::uint32_t> {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TreeQueries.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -138,30 +137,100 @@ std::vector<std::uint32_t> largestFiles(const FolderTree& tree, std::uint32_t to
                            [](std::uint32_t, const FolderNode& node) { return !node.isFolder(); });
 }
 
+namespace {
+
+// Totals by extension in an open-addressed table keyed in place: a million names cost a
+// million probes and no allocation. Extensions that occur are few, so the table stays small.
+class ExtensionTotals
+{
+public:
+    ExtensionTotals() : m_slots(kFirstSize, kEmpty) {}
+
+    void add(const ExtensionKey& key, std::int64_t bytes)
+    {
+        if (!(key == m_lastKey) || m_last == kEmpty) {
+            m_last = find(key);
+            m_lastKey = key;
+        }
+        Entry& entry = m_entries[m_last];
+        ++entry.files;
+        entry.bytes += bytes;
+    }
+
+    // Each extension that occurred with its totals and its kind.
+    [[nodiscard]] std::vector<TypeTotal> totals(KindClassifier& kinds) const
+    {
+        std::vector<TypeTotal> list;
+        list.reserve(m_entries.size());
+        for (const Entry& entry : m_entries)
+            list.push_back(
+                {kinds.kindOfExtension(entry.key), entry.key.bytes(), entry.files, entry.bytes});
+        return list;
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    static constexpr std::size_t kFirstSize = 1024;
+    struct Entry
+    {
+        ExtensionKey key;
+        std::uint64_t files = 0;
+        std::int64_t bytes = 0;
+    };
+
+    std::uint32_t find(const ExtensionKey& key)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = key.hash() & mask;; at = (at + 1) & mask) {
+            if (m_slots[at] == kEmpty) {
+                m_slots[at] = std::uint32_t(m_entries.size());
+                m_entries.push_back({key});
+                if (2 * m_entries.size() > m_slots.size())
+                    grow();
+                return std::uint32_t(m_entries.size() - 1);
+            }
+            if (m_entries[m_slots[at]].key == key)
+                return m_slots[at];
+        }
+    }
+
+    void grow()
+    {
+        m_slots.assign(2 * m_slots.size(), kEmpty);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
+            std::size_t at = m_entries[i].key.hash() & mask;
+            while (m_slots[at] != kEmpty)
+                at = (at + 1) & mask;
+            m_slots[at] = i;
+        }
+    }
+
+    std::vector<std::uint32_t> m_slots; // indices into m_entries
+    std::vector<Entry> m_entries;
+    ExtensionKey m_lastKey;
+    std::uint32_t m_last = kEmpty;
+};
+
+} // namespace
+
 TypeTotals typeTotals(const FolderTree& tree, std::uint32_t top, KindClassifier& kinds)
 {
     TypeTotals totals;
-    QHash<QByteArray, TypeTotal> byExtension;
-    std::array<TypeTotal, kFileKindCount> byKind{};
+    ExtensionTotals byExtension;
     forEachBelow(tree, top, [&](std::uint32_t, const FolderNode& node) {
         if (node.isFolder())
             return;
-        const QByteArray extension = fileExtensionOf(tree.name(node));
-        TypeTotal& total = byExtension[extension];
-        if (total.files == 0) {
-            total.extension = extension;
-            total.kind = kinds.kindOfExtension(extension);
-        }
-        ++total.files;
-        total.bytes += node.size();
+        byExtension.add(ExtensionKey::of(tree.name(node)), node.size());
         totals.bytes += node.size();
     });
-    for (const TypeTotal& total : byExtension) {
+    totals.extensions = byExtension.totals(kinds);
+    std::array<TypeTotal, kFileKindCount> byKind{};
+    for (const TypeTotal& total : totals.extensions) {
         TypeTotal& kind = byKind[std::size_t(total.kind)];
         kind.kind = total.kind;
         kind.files += total.files;
         kind.bytes += total.bytes;
-        totals.extensions.push_back(total);
     }
     for (const TypeTotal& kind : byKind)
         if (kind.files > 0)
@@ -178,11 +247,12 @@ std::vector<std::uint32_t> filesOfType(const FolderTree& tree, std::uint32_t top
                                        KindClassifier& kinds, FileKind kind,
                                        const QByteArray& extension, std::size_t limit)
 {
+    const ExtensionKey wanted = ExtensionKey::of(("x." + extension).toStdString());
     return largestMatching(tree, top, limit, [&](std::uint32_t, const FolderNode& node) {
         if (node.isFolder())
             return false;
-        const QByteArray own = fileExtensionOf(tree.name(node));
-        return extension.isNull() ? kinds.kindOfExtension(own) == kind : own == extension;
+        const ExtensionKey own = ExtensionKey::of(tree.name(node));
+        return extension.isNull() ? kinds.kindOfExtension(own) == kind : own == wanted;
     });
 }
 

@@ -58,7 +58,7 @@ public:
     struct Task;
     static constexpr std::size_t kReadyFolders = 1024;
     static constexpr std::size_t kReadyDescriptors = 64;
-    static constexpr std::size_t kReadyEntries = 1 << 14;
+    static constexpr std::size_t kReadyEntries = 1 << 13;
     static constexpr std::size_t kOpenBases = 16;
     static constexpr std::size_t kSliceEntries = 512;
 

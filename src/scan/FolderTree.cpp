@@ -303,6 +303,52 @@ FolderTreeBuilder::FolderTreeBuilder() : m_tree(new FolderTree)
     m_tree->m_idKey = {random->generate64(), random->generate64()};
 }
 
+FolderTreeBuilder::FolderTreeBuilder(const FolderTree& base, std::size_t keep)
+    : m_tree(new FolderTree)
+{
+    keep = std::min(keep, base.m_nodeCount);
+    const std::size_t chunks = (keep + FolderTree::kNodesPerChunk - 1) / FolderTree::kNodesPerChunk;
+    m_tree->m_idKey = base.m_idKey;
+    m_tree->m_nodes.assign(base.m_nodes.begin(), base.m_nodes.begin() + std::ptrdiff_t(chunks));
+    m_tree->m_nodeCount = keep;
+    m_keptNodes = keep;
+    m_tree->m_names = base.m_names;
+    // A tree read from a file may end its arena inside its last chunk, where the file ends;
+    // that chunk is copied whole, so that every chunk of this tree spans kNameChunkBytes and
+    // its records are bounded by the arena's end, which moves past it.
+    const std::size_t tail = base.m_nameBytes % FolderTree::kNameChunkBytes;
+    if (tail != 0 && !m_tree->m_names.empty()) {
+        std::shared_ptr<char[]> whole(new char[FolderTree::kNameChunkBytes]());
+        std::memcpy(whole.get(), m_tree->m_names.back().get(), tail);
+        m_tree->m_names.back() = std::move(whole);
+    }
+    m_nameEnd = base.m_names.size() * FolderTree::kNameChunkBytes;
+    m_sharedChunks.assign(chunks, true);
+}
+
+FolderNode* FolderTreeBuilder::ownChunk(std::size_t chunk)
+{
+    auto& nodes = m_tree->m_nodes;
+    if (chunk < m_sharedChunks.size() && m_sharedChunks[chunk]) {
+        constexpr std::size_t bytes = FolderTree::kNodesPerChunk * sizeof(FolderNode);
+        auto* copy = static_cast<FolderNode*>(std::malloc(bytes));
+        if (!copy)
+            throw std::bad_alloc();
+        // Only the nodes kept from the base: its last chunk may end where its file ends.
+        const std::size_t kept =
+            std::min(FolderTree::kNodesPerChunk, m_keptNodes - chunk * FolderTree::kNodesPerChunk);
+        std::memcpy(static_cast<void*>(copy), nodes[chunk].get(), kept * sizeof(FolderNode));
+        nodes[chunk] = std::shared_ptr<FolderNode[]>(copy, FolderTree::FreeChunk());
+        m_sharedChunks[chunk] = false;
+    }
+    return nodes[chunk].get();
+}
+
+void FolderTreeBuilder::replaceNode(std::uint32_t index, const FolderNode& node)
+{
+    ownChunk(index / FolderTree::kNodesPerChunk)[index % FolderTree::kNodesPerChunk] = node;
+}
+
 FolderNode FolderTreeBuilder::makeNode(std::string_view name, bool isFolder, std::uint16_t day)
 {
     static constexpr char kNoChildren[kChildCountBytes] = {};
@@ -431,9 +477,9 @@ std::uint32_t FolderTreeBuilder::appendNode(const FolderNode& node)
             static_cast<FolderNode*>(std::malloc(FolderTree::kNodesPerChunk * sizeof(FolderNode)));
         if (!fresh)
             throw std::bad_alloc();
-        nodes.emplace_back(fresh);
+        nodes.emplace_back(fresh, FolderTree::FreeChunk());
     }
-    nodes[chunk][index % FolderTree::kNodesPerChunk] = node;
+    ownChunk(chunk)[index % FolderTree::kNodesPerChunk] = node;
     ++m_tree->m_nodeCount;
     return std::uint32_t(index);
 }

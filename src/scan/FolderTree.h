@@ -236,25 +236,10 @@ private:
     FolderTree() = default;
 
     // Node chunks come from malloc, so that the untouched end of the last one costs no
-    // memory (new[] would zero every node). A borrowed chunk lies in m_backing and is
-    // not freed.
+    // memory (new[] would zero every node).
     struct FreeChunk
     {
-        bool borrowed = false;
-        void operator()(FolderNode* chunk) const
-        {
-            if (!borrowed)
-                std::free(chunk);
-        }
-    };
-    struct DeleteNames
-    {
-        bool borrowed = false;
-        void operator()(char* chunk) const
-        {
-            if (!borrowed)
-                delete[] chunk;
-        }
+        void operator()(FolderNode* chunk) const { std::free(chunk); }
     };
     // The record of a node: its name and the bytes after it up to the end of its chunk.
     struct RecordView
@@ -266,10 +251,13 @@ private:
     };
     [[nodiscard]] RecordView recordView(const FolderNode& node) const;
 
-    std::vector<std::unique_ptr<FolderNode[], FreeChunk>> m_nodes;
-    std::vector<std::unique_ptr<char[], DeleteNames>> m_names;
-    std::shared_ptr<const void> m_backing; // what borrowed chunks lie in (a file mapping)
-    std::uint64_t m_nameBytes = 0;         // the arena's used bytes
+    // Chunks are shared between a tree and the trees edited from it (FolderTreeBuilder's
+    // base), which write only into chunks of their own. Chunks of a tree read from a
+    // mapped file lie in the mapping and keep it alive (the shared pointers alias it); the
+    // last of them may be shorter than a full chunk.
+    std::vector<std::shared_ptr<FolderNode[]>> m_nodes;
+    std::vector<std::shared_ptr<char[]>> m_names;
+    std::uint64_t m_nameBytes = 0; // the arena's used bytes
     std::size_t m_nodeCount = 0;
     std::uint32_t m_root = 0;
     std::array<std::uint64_t, 2> m_idKey{};
@@ -300,6 +288,11 @@ class FolderTreeBuilder
 {
 public:
     FolderTreeBuilder();
+    // Starts an edited copy of `base` that holds its first `keep` nodes and all its names,
+    // sharing their chunks rather than copying them: what it appends, and each node it
+    // replaces, goes into chunks of its own, so `base` never changes. Records it stores
+    // start after `base`'s last name chunk.
+    FolderTreeBuilder(const FolderTree& base, std::size_t keep);
 
     struct Mark
     {
@@ -339,6 +332,8 @@ public:
     }
     // Appends children as one contiguous block; returns the index of the first.
     std::uint32_t appendBlock(const FolderNode* nodes, std::size_t count);
+    // Puts `node` at `index`, one of the nodes kept or appended.
+    void replaceNode(std::uint32_t index, const FolderNode& node);
     [[nodiscard]] Mark mark() const { return {m_tree->m_nodeCount, m_nameEnd}; }
     // A copy of `node` of `tree`: the same figures, flags, day and children, with its name
     // (or `name` in its place) and extras stored here.
@@ -359,9 +354,13 @@ public:
 
 private:
     std::uint32_t appendNode(const FolderNode& node);
+    // The node chunk at `chunk`, made this builder's own first if it is shared.
+    [[nodiscard]] FolderNode* ownChunk(std::size_t chunk);
     [[nodiscard]] FolderNode store(std::string_view name, std::uint16_t day,
                                    std::span<const char> extra, std::uint8_t flags);
 
     std::unique_ptr<FolderTree> m_tree;
-    std::uint64_t m_nameEnd = 0; // global offset of the next free name byte
+    std::uint64_t m_nameEnd = 0;      // global offset of the next free name byte
+    std::vector<bool> m_sharedChunks; // node chunks still shared with the base, by chunk
+    std::size_t m_keptNodes = 0;      // how many nodes the shared chunks hold
 };

@@ -202,33 +202,28 @@ std::optional<TreeSplice> spliceSubtree(const FolderTree& tree,
     const std::uint32_t freshBelow = fresh.root().index(); // fresh entries below its root
     result.newRoot = root + freshBelow;
     result.sizeChange = freshRoot.size() - tree.node(result.folder).size();
-    std::vector<bool> blank(tree.nodeCount(), false);
-    markSubtree(tree, result.folder, blank);
-    blank[result.folder] = false;
-    std::vector<bool> above(tree.nodeCount(), false);
-    for (const std::uint32_t index : pathFromRoot)
-        above[index] = true;
 
-    FolderTreeBuilder builder;
+    // Everything but the root is kept as it is, shared with the old tree; only the folder
+    // and the folders above it change. The old subtree stays behind, unreachable.
+    FolderTreeBuilder builder(tree, root);
     builder.keepIdentityOf(tree);
     builder.setCountsDiskUsage(tree.countsDiskUsage());
-    std::vector<FolderNode> batch;
-    batch.reserve(kBatch);
-    const auto copied = [&](std::uint32_t index) {
-        if (blank[index])
-            return builder.makeNode({}, false);
-        if (index != result.folder)
-            return builder.copyNode(tree, tree.node(index));
-        FolderNode folder = builder.copyNode(fresh, freshRoot, tree.name(tree.node(index)));
+    // The folder: its own name, the fresh root's figures, day and children.
+    const auto refreshed = [&] {
+        FolderNode folder = builder.copyNode(fresh, freshRoot, tree.name(tree.node(result.folder)));
         folder.firstChild += root; // where the fresh entries begin
         return folder;
     };
-    for (std::uint32_t index = 0; index < root; ++index) {
-        FolderNode node = copied(index);
-        if (above[index] && index != result.folder)
-            node.setSize(node.size() + result.sizeChange);
-        appendBatched(builder, batch, node);
+    if (result.folder != root) {
+        builder.replaceNode(result.folder, refreshed());
+        for (std::size_t i = 1; i + 1 < pathFromRoot.size(); ++i) {
+            FolderNode above = tree.node(pathFromRoot[i]);
+            above.setSize(above.size() + result.sizeChange);
+            builder.replaceNode(pathFromRoot[i], above);
+        }
     }
+    std::vector<FolderNode> batch;
+    batch.reserve(kBatch);
     for (std::uint32_t index = 0; index < freshBelow; ++index) {
         FolderNode node = builder.copyNode(fresh, fresh.node(index));
         if (node.isFolder())
@@ -236,7 +231,7 @@ std::optional<TreeSplice> spliceSubtree(const FolderTree& tree,
         appendBatched(builder, batch, node);
     }
     builder.appendBlock(batch.data(), batch.size());
-    FolderNode top = result.folder == root ? copied(root) : builder.copyNode(tree, tree.node(root));
+    FolderNode top = result.folder == root ? refreshed() : tree.node(root);
     if (result.folder != root)
         top.setSize(top.size() + result.sizeChange);
     result.tree = builder.finish(top);

@@ -72,7 +72,9 @@ struct TreeSplice
 // it changed by the difference in size. The folder keeps its name; its figures, day and
 // children are the fresh root's. Returns nothing when the path is not a chain from the root
 // to a folder, when `fresh`'s root is not a folder, or when the two trees count different
-// measures. Neither tree is touched. Any thread; costs O(entries of both trees).
+// measures. Neither tree is touched: the copy shares `tree`'s storage and puts what
+// changes in storage of its own. Any thread; costs O(entries of `fresh` plus the depth of
+// the folder), not O(entries of `tree`).
 [[nodiscard]] std::optional<TreeSplice> spliceSubtree(const FolderTree& tree,
                                                       std::span<const std::uint32_t> pathFromRoot,
                                                       const FolderTree& fresh);

@@ -6,6 +6,12 @@
 #include <sched.h>
 #include <thread>
 
+namespace {
+
+constexpr std::size_t kMallocMapThreshold = 128 * 1024;
+
+} // namespace
+
 unsigned usableCores()
 {
     cpu_set_t set;
@@ -18,6 +24,11 @@ unsigned usableCores()
 void limitMallocArenas()
 {
     (void)::mallopt(M_ARENA_MAX, int(usableCores()));
+    // A fixed threshold keeps big blocks (a large folder's listing and examined entries,
+    // the tree's chunks) mapped on their own and given back when freed. Left to itself,
+    // malloc raises the threshold after the first such block is freed and then keeps the
+    // later ones in an arena, where a worker's arena holds them after the walk moved on.
+    (void)::mallopt(M_MMAP_THRESHOLD, int(kMallocMapThreshold));
 }
 
 WorkerGovernor::WorkerGovernor(unsigned workers, unsigned steady, unsigned cores)

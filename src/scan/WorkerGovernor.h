@@ -9,8 +9,9 @@
 
 // Caps malloc's arenas at usableCores(): no more threads than that run at once, and each
 // further arena keeps freed memory of its own (about 2 MB more at the peak of a walk of a
-// million entries, with no gain in speed). For a program's main(), before any thread starts;
-// it applies to the whole process.
+// million entries, with no gain in speed), and fixes the size from which malloc maps a
+// block on its own (128 KiB), so that big blocks freed go back at once. For a program's
+// main(), before any thread starts; it applies to the whole process.
 void limitMallocArenas();
 
 // Decides how many of a parallel walk's workers may run at once, from how busy the cores

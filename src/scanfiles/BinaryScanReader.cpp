@@ -346,13 +346,13 @@ std::shared_ptr<FolderTree> BinaryScanReader::treeOver(std::shared_ptr<const voi
 {
     std::shared_ptr<FolderTree> tree(new FolderTree);
     auto* nodes = reinterpret_cast<FolderNode*>(const_cast<char*>(bytes.data() + layout.nodesAt));
+    // Each chunk shares ownership of the mapping, so it stays mapped as long as any tree
+    // (this one or one edited from it) holds one of its chunks.
     for (std::uint64_t first = 0; first < layout.nodeCount; first += FolderTree::kNodesPerChunk)
-        tree->m_nodes.emplace_back(nodes + first, FolderTree::FreeChunk{true});
+        tree->m_nodes.emplace_back(owner, nodes + first);
     char* names = const_cast<char*>(bytes.data() + layout.arenaAt);
     for (std::uint64_t chunk = 0; chunk * FolderTree::kNameChunkBytes < layout.arenaBytes; ++chunk)
-        tree->m_names.emplace_back(names + chunk * FolderTree::kNameChunkBytes,
-                                   FolderTree::DeleteNames{true});
-    tree->m_backing = std::move(owner);
+        tree->m_names.emplace_back(owner, names + chunk * FolderTree::kNameChunkBytes);
     tree->m_nodeCount = layout.nodeCount;
     tree->m_root = std::uint32_t(layout.nodeCount - 1);
     tree->m_nameBytes = layout.arenaBytes;

@@ -78,8 +78,17 @@ private slots:
         QVERIFY(fresh);
         const std::vector<std::uint32_t> chain =
             pathTo(*before, refreshed.split(u'/', Qt::SkipEmptyParts));
+        const QStringList untouched = outlineOf(before->root());
         const auto splice = spliceSubtree(*before, chain, *fresh);
         QVERIFY(splice);
+        // The copy shares the old tree's storage and never writes into it.
+        QCOMPARE(outlineOf(before->root()), untouched);
+        // Refreshed again with the same scan (a copy of a copy): the same tree.
+        std::vector<std::uint32_t> chainAfter = chain;
+        chainAfter.front() = splice->newRoot;
+        const auto again = spliceSubtree(*splice->tree, chainAfter, *fresh);
+        QVERIFY(again);
+        QCOMPARE(outlineOf(again->tree->root()), outlineOf(splice->tree->root()));
         const auto after = scanFolder(disk.root(), observer);
         const bool coversChange = refreshed.isEmpty() || refreshed == "a";
         if (coversChange) // the walk of the rest saw nothing new: equal to a full rescan
