@@ -89,6 +89,7 @@ private slots:
     void openerMapsOrRecounts_data();
     void openerMapsOrRecounts();
     void editedTreeIsWrittenInPostOrder();
+    void mappedTreeTakesARefresh();
     void convertsBackToTheSameExport_data();
     void convertsBackToTheSameExport();
     void summaryNamesTheHost();
@@ -181,6 +182,31 @@ void TestBinaryScanFile::editedTreeIsWrittenInPostOrder()
     QVERIFY2(!mapped.error, mapped.error ? mapped.error->message().c_str() : "");
     QCOMPARE(outline(mapped.scan.tree->root()), outline(removal->tree->root()));
     QCOMPARE(mapped.scan.tree->nodeCount(), tree.nodeCount() - 3);
+}
+
+// Refreshing a folder of a mapped tree shares its chunks, which end where the file ends:
+// the edit copies only what lies in the file and leaves the mapping as it was.
+void TestBinaryScanFile::mappedTreeTakesARefresh()
+{
+    const ScanFileResult read = m_files.open(m_files.write("every.json", everyKindExport()));
+    QVERIFY(!read.error);
+    const BinaryScanResult mapped = openBytes(binaryBytes(*read.scan.tree, headerFor("/srv/root")));
+    QVERIFY(!mapped.error);
+    const FolderTree& tree = *mapped.scan.tree;
+    QCOMPARE(tree.root().child(2).name(), QStringLiteral("mnt"));
+    const std::vector<std::uint32_t> path{tree.root().index(), tree.root().child(2).index()};
+    const ScanFileResult fresh = m_files.open(m_files.write(
+        "fresh.json", "[1,2,{},[{\"name\":\"/srv/root/mnt\",\"asize\":4096,\"dsize\":4096},\n"
+                      "{\"name\":\"new\",\"asize\":7,\"dsize\":4096}]]\n"));
+    QVERIFY(!fresh.error);
+    const std::string before = outline(tree.root());
+    const auto spliced = spliceSubtree(tree, path, *fresh.scan.tree);
+    QVERIFY(spliced);
+    const auto inMemory = spliceSubtree(*read.scan.tree, path, *fresh.scan.tree);
+    QVERIFY(inMemory);
+    QCOMPARE(outline(spliced->tree->root()), outline(inMemory->tree->root()));
+    QVERIFY(outline(spliced->tree->root()).find("new") != std::string::npos);
+    QCOMPARE(outline(tree.root()), before);
 }
 
 void TestBinaryScanFile::convertsBackToTheSameExport_data()
