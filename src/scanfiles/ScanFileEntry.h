@@ -37,6 +37,15 @@ struct ScanFileEntry
     bool readError = false;
     bool notreg = false;
     ExcludedReason excluded = ExcludedReason::none;
+
+    // The modification time in seconds, none where `mtime` is 0 (what writers put when they
+    // have none); times beyond INT64_MAX read as INT64_MAX.
+    [[nodiscard]] std::optional<std::int64_t> modified() const
+    {
+        if (mtime == 0)
+            return std::nullopt;
+        return mtime > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(mtime);
+    }
 };
 
 // What dunmarrow-scan records of its scan in the header ("dunmarrow" key): the measures

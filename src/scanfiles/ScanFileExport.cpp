@@ -2,9 +2,6 @@
 #include "ScanFileExport.h"
 
 #include "FolderTree.h"
-#include "ScanTreeBuilder.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -20,14 +17,6 @@ std::int64_t asNodeHolds(std::int64_t bytes)
     FolderNode node;
     node.setSize(bytes);
     return node.size();
-}
-
-// The file's time as it wrote it; 0 is what a writer puts when it has none.
-std::optional<std::int64_t> modifiedTime(const ScanFileEntry& entry)
-{
-    if (entry.mtime == 0)
-        return std::nullopt;
-    return std::int64_t(std::min<std::uint64_t>(entry.mtime, INT64_MAX));
 }
 
 } // namespace
@@ -51,7 +40,7 @@ bool ScanFileExport::beginFolder(const ScanFileEntry& folder)
     const bool otherDevice = !m_frames.empty() && folder.hasDev && device != parentDevice;
     m_frames.push_back({m_options.diskUsage ? folder.dsize : 0, device});
     m_sink.folderOpened(folder.name, {folder.asize, folder.dsize},
-                        otherDevice ? std::optional(device) : std::nullopt, modifiedTime(folder),
+                        otherDevice ? std::optional(device) : std::nullopt, folder.modified(),
                         folder.readError);
     return true;
 }
@@ -66,7 +55,7 @@ bool ScanFileExport::entry(const ScanFileEntry& file)
     const std::int64_t counted = m_options.diskUsage ? file.dsize : file.asize;
     frame.total = addSaturating(frame.total, repeated ? 0 : asNodeHolds(counted));
     m_sink.fileAdded(file.name, {file.asize, file.dsize}, severalNames ? &link : nullptr, repeated,
-                     file.notreg, modifiedTime(file));
+                     file.notreg, file.modified());
     return true;
 }
 

@@ -56,9 +56,8 @@ bool ScanTreeBuilder::header(const ScanFileHeader& header)
 
 std::uint16_t ScanTreeBuilder::dayOf(const ScanFileEntry& entry)
 {
-    if (entry.mtime == 0)
-        return ModifiedDay::kUnknown;
-    return ModifiedDay::fromSeconds(std::int64_t(std::min<std::uint64_t>(entry.mtime, INT64_MAX)));
+    const std::optional<std::int64_t> seconds = entry.modified();
+    return seconds ? ModifiedDay::fromSeconds(*seconds) : ModifiedDay::kUnknown;
 }
 
 bool ScanTreeBuilder::beginFolder(const ScanFileEntry& folder)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/sendfile.h>
 #include <unistd.h>
 
@@ -27,52 +28,13 @@ int createSpool(const std::string& folder)
     return named;
 }
 
-// Copies `length` bytes from the start of `in` to `out` at its position: in the kernel
-// where it can (copy_file_range between files, sendfile into pipes and devices), else
-// through a buffer.
-bool copyAll(int in, int out, std::uint64_t length)
-{
-    off_t from = 0;
-    bool kernel = true;
-    bool ranges = true;
-    while (std::uint64_t(from) < length) {
-        const std::size_t piece = std::size_t(std::min<std::uint64_t>(length - from, 1 << 30));
-        ssize_t copied = -1;
-        if (ranges) {
-            copied = ::copy_file_range(in, &from, out, nullptr, piece, 0);
-            if (copied < 0 && errno != EINTR) {
-                ranges = false;
-                continue;
-            }
-        } else if (kernel) {
-            copied = ::sendfile(out, in, &from, piece);
-            if (copied < 0 && errno != EINTR) {
-                kernel = false;
-                continue;
-            }
-        } else {
-            char buffer[1 << 16];
-            copied = ::pread(in, buffer, std::min(piece, sizeof buffer), from);
-            if (copied > 0 && ::write(out, buffer, std::size_t(copied)) != copied)
-                return false;
-            if (copied > 0)
-                from += copied;
-        }
-        if (copied == 0) {
-            errno = EIO; // the spool is shorter than what was put into it
-            return false;
-        }
-        if (copied < 0 && errno != EINTR)
-            return false;
-    }
-    return true;
-}
-
-// Copies the first `length` bytes of the file `in` into the stream `out`.
-bool copyThrough(int in, std::FILE* out, std::uint64_t length)
+// Copies bytes `from` to `length` of the file `in` through a buffer, handing each piece to
+// `put`, which says whether it took it all.
+bool copyThrough(int in, std::uint64_t from, std::uint64_t length,
+                 const std::function<bool(const char*, std::size_t)>& put)
 {
     char buffer[1 << 16];
-    for (std::uint64_t from = 0; from < length;) {
+    while (from < length) {
         const ssize_t got =
             ::pread(in, buffer, std::size_t(std::min<std::uint64_t>(length - from, sizeof buffer)),
                     off_t(from));
@@ -82,9 +44,36 @@ bool copyThrough(int in, std::FILE* out, std::uint64_t length)
             errno = got == 0 ? EIO : errno; // the spool is shorter than what was put into it
             return false;
         }
-        if (std::fwrite(buffer, 1, std::size_t(got), out) != std::size_t(got))
+        if (!put(buffer, std::size_t(got)))
             return false;
         from += std::uint64_t(got);
+    }
+    return true;
+}
+
+// Copies `length` bytes from the start of `in` to `out` at its position: in the kernel
+// where it can (copy_file_range between files, sendfile into pipes and devices), else
+// through a buffer.
+bool copyAll(int in, int out, std::uint64_t length)
+{
+    off_t from = 0;
+    bool ranges = true;
+    while (std::uint64_t(from) < length) {
+        const std::size_t piece = std::size_t(std::min<std::uint64_t>(length - from, 1 << 30));
+        const ssize_t copied = ranges ? ::copy_file_range(in, &from, out, nullptr, piece, 0)
+                                      : ::sendfile(out, in, &from, piece);
+        if (copied == 0) {
+            errno = EIO; // the spool is shorter than what was put into it
+            return false;
+        }
+        if (copied > 0 || errno == EINTR)
+            continue;
+        if (!ranges)
+            return copyThrough(in, std::uint64_t(from), length,
+                               [out](const char* data, std::size_t size) {
+                                   return ::write(out, data, size) == ssize_t(size);
+                               });
+        ranges = false;
     }
     return true;
 }
@@ -129,9 +118,13 @@ bool StreamingExport::writeTo(std::FILE* out, std::int64_t timestamp)
     if (!header.finish())
         return false;
     const int outFd = ::fileno(out);
-    if (outFd < 0) // a stream without a descriptor, such as a compressing one
-        return copyThrough(::fileno(m_spool), out, length) && std::fputs("]\n", out) >= 0 &&
+    if (outFd < 0) { // a stream without a descriptor, such as a compressing one
+        const auto put = [out](const char* data, std::size_t size) {
+            return std::fwrite(data, 1, size, out) == size;
+        };
+        return copyThrough(::fileno(m_spool), 0, length, put) && put("]\n", 2) &&
                std::fflush(out) == 0;
+    }
     if (!copyAll(::fileno(m_spool), outFd, length))
         return false;
     return ::write(outFd, "]\n", 2) == 2;

@@ -21,20 +21,6 @@ FixtureEntry fresh()
                             folder("n5", {folder("n6", {file("n7", 7)})})});
 }
 
-// Node indices from the root down to the folder reached by `names`.
-std::vector<std::uint32_t> pathTo(const FolderTree& tree, const QStringList& names)
-{
-    std::vector<std::uint32_t> path{tree.root().index()};
-    FolderItem at = tree.root();
-    for (const QString& name : names) {
-        for (const FolderItem& child : at.children())
-            if (child.name() == name)
-                at = child;
-        path.push_back(at.index());
-    }
-    return path;
-}
-
 } // namespace
 
 class TestTreeIndex : public QObject

@@ -3,6 +3,7 @@
 
 #include "FolderTree.h"
 
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,4 +72,18 @@ inline std::shared_ptr<const FolderTree> buildFixtureTree(const FixtureEntry& ro
     FolderTreeBuilder builder;
     const FolderNode node = buildFixtureNode(builder, root);
     return builder.finish(node);
+}
+
+// Node indices from the root down to the entry reached by `names`.
+inline std::vector<std::uint32_t> pathTo(const FolderTree& tree, const QStringList& names)
+{
+    std::vector<std::uint32_t> path{tree.root().index()};
+    FolderItem at = tree.root();
+    for (const QString& name : names) {
+        for (const FolderItem& child : at.children())
+            if (child.name() == name)
+                at = child;
+        path.push_back(at.index());
+    }
+    return path;
 }

@@ -10,20 +10,6 @@
 
 namespace {
 
-// Node indices from the root down to the entry reached by `names`.
-std::vector<std::uint32_t> pathTo(const FolderTree& tree, const QStringList& names)
-{
-    std::vector<std::uint32_t> path{tree.root().index()};
-    FolderItem at = tree.root();
-    for (const QString& name : names) {
-        for (const FolderItem& child : at.children())
-            if (child.name() == name)
-                at = child;
-        path.push_back(at.index());
-    }
-    return path;
-}
-
 FixtureEntry sample()
 {
     return folder("root", {folder("a", {file("x", 10), file("y", 20), folder("z", {file("w", 5)})}),

@@ -5,6 +5,7 @@
 #include "ScanFileOpener.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
@@ -86,4 +87,21 @@ inline std::string outline(FolderItem root)
         }
     }
     return text;
+}
+
+// An export with each "mtime" cut to the first second of its day, as a tree keeps it,
+// where an export written from a walk or a file keeps the second. Any bytes survive.
+inline QByteArray mtimesToTheDay(const QByteArray& json)
+{
+    static const QRegularExpression mtime(QStringLiteral("\"mtime\":(\\d+)"));
+    const QString text = QString::fromLatin1(json); // Latin-1: every byte stays one character
+    QString result;
+    qsizetype from = 0;
+    for (const auto& match : mtime.globalMatch(text)) {
+        const qint64 seconds = match.captured(1).toLongLong();
+        result += text.mid(from, match.capturedStart() - from) +
+                  QString("\"mtime\":%1").arg(seconds - seconds % ModifiedDay::kSecondsPerDay);
+        from = match.capturedEnd();
+    }
+    return (result + text.mid(from)).toLatin1();
 }

@@ -58,23 +58,6 @@ template <typename T> void changeNumber(QByteArray& bytes, std::size_t at, T val
     std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
-// An export with each "mtime" cut to the first second of its day: a binary file holds the
-// tree, which keeps the day, where an export written from a walk or a file keeps the second.
-QByteArray toTheDay(const QByteArray& json)
-{
-    static const QRegularExpression mtime(QStringLiteral("\"mtime\":(\\d+)"));
-    const QString text = QString::fromLatin1(json);
-    QString result;
-    qsizetype from = 0;
-    for (const auto& match : mtime.globalMatch(text)) {
-        const qint64 seconds = match.captured(1).toLongLong();
-        result += text.mid(from, match.capturedStart() - from) +
-                  QString("\"mtime\":%1").arg(seconds - seconds % 86'400);
-        from = match.capturedEnd();
-    }
-    return (result + text.mid(from)).toLatin1(); // Latin-1: every byte stays one character
-}
-
 } // namespace
 
 // Binary scan files: the tree survives the file exactly; the tools and the opener tell the
@@ -228,7 +211,7 @@ void TestBinaryScanFile::convertsBackToTheSameExport()
     QVERIFY(!runScan({"--merge", q(source), "--format", "binary", "-o", q(binary)}).isNull());
     QVERIFY(readFile(binary).startsWith(QByteArray("DUNMARROWSCAN\0", 14)));
     QVERIFY(!runScan({"--merge", q(binary), "-o", q(back)}).isNull());
-    QCOMPARE(readFile(back), toTheDay(readFile(direct)));
+    QCOMPARE(readFile(back), mtimesToTheDay(readFile(direct)));
     // What a binary file holds converts back and forth unchanged.
     const std::string again = m_files.path("again.dmscan");
     const std::string backAgain = m_files.path("back-again.json");
@@ -274,7 +257,7 @@ void TestBinaryScanFile::scanWritesEitherFormat()
     QVERIFY(!runScan({"--merge", q(binary), "-o", q(back)}).isNull());
     const QRegularExpression time(QStringLiteral("\"timestamp\":[0-9]+"));
     QCOMPARE(QString::fromUtf8(readFile(back)).replace(time, {}),
-             QString::fromUtf8(toTheDay(readFile(json))).replace(time, {}));
+             QString::fromUtf8(mtimesToTheDay(readFile(json))).replace(time, {}));
     const QByteArray summary = runScan({"--summary", q(binary)});
     QVERIFY2(summary.contains("\nhost: " + QByteArray::fromStdString(thisHostName()) + "\n"),
              summary.constData());

@@ -3,9 +3,9 @@
 #include "FixtureTree.h"
 #include "FolderScanner.h"
 #include "NcduJsonWriter.h"
+#include "ScanFileFixture.h"
 #include "StreamingExport.h"
 
-#include <QRegularExpression>
 #include <QTest>
 #include <cstdio>
 #include <fcntl.h>
@@ -18,20 +18,10 @@ namespace {
 constexpr std::int64_t kTimestamp = 1700000000;
 constexpr std::int64_t kDataTime = 1700000000 + 86'400 - 7;
 
-// The export with each "mtime" cut to the first second of its day, as a tree keeps it.
+// The export with each "mtime" cut to its day, as the tree keeps it.
 std::string toTheDay(const std::string& json)
 {
-    static const QRegularExpression mtime(QStringLiteral("\"mtime\":(\\d+)"));
-    QString text = QString::fromLatin1(json);
-    QString result;
-    qsizetype from = 0;
-    for (const auto& match : mtime.globalMatch(text)) {
-        const qint64 seconds = match.captured(1).toLongLong();
-        result += text.mid(from, match.capturedStart() - from) +
-                  QString("\"mtime\":%1").arg(seconds - seconds % 86'400);
-        from = match.capturedEnd();
-    }
-    return (result + text.mid(from)).toLatin1().toStdString();
+    return mtimesToTheDay(QByteArray::fromStdString(json)).toStdString();
 }
 
 // Everything `out` holds, from its start.
