@@ -4,12 +4,14 @@
 #include "BinaryScanReader.h"
 #include "ExportCommand.h"
 #include "NcduJsonReader.h"
+#include "ScanFileEventPipe.h"
 #include "ScanFileExport.h"
 #include "ScanFileInput.h"
 #include "ScanFileMerger.h"
 #include "ScanFileSummary.h"
 #include "ScanTreeBuilder.h"
 #include "StreamingExport.h"
+#include "SystemError.h"
 
 #include <cstdio>
 
@@ -84,6 +86,33 @@ std::string mergeToBinary(ScanFileMerger& merger, const std::string& output)
                        [&](std::FILE* out) { return writeBinaryScan(out, *tree, header); });
 }
 
+// Reads the parts on this thread while another formats and writes them, straight into
+// `out` where it is a plain file, else through a spool. An empty text on success, otherwise
+// why the parts were refused or the output could not be written.
+std::string mergeInto(std::FILE* out, ScanFileMerger& merger, const ScanOptions& options,
+                      const std::string& output)
+{
+    SilentScanObserver silent;
+    StreamingExport sink(silent, merger.rootPath(), options);
+    // Standard output gets nothing unless the merge succeeds, as a file keeps its old bytes.
+    const bool inPlace = output != "-" && sink.openInPlace(out, merger.timestamp()).empty();
+    if (!inPlace) {
+        if (std::string error = openSpool(sink, output); !error.empty())
+            return error;
+    }
+    ScanFileExport exporter(sink, options);
+    {
+        ScanFileEventPipe pipe(exporter);
+        std::string error = merger.run(pipe);
+        if (!pipe.finish() && error.empty())
+            error = pipe.stopReason();
+        if (!error.empty())
+            return error;
+    }
+    const bool written = inPlace ? sink.finishInPlace() : sink.writeTo(out, exporter.timestamp());
+    return written ? "" : describeError(output == "-" ? "standard output" : output, errno);
+}
+
 } // namespace
 
 int mergeParts(const ScanCommandLine& command)
@@ -100,17 +129,12 @@ int mergeParts(const ScanCommandLine& command)
         return error.empty() ? 0 : 1;
     }
     const ScanOptions options = optionsOf(merger.measures());
-    SilentScanObserver silent;
-    StreamingExport sink(silent, merger.rootPath(), options);
-    std::string error = openSpool(sink, command.output);
-    ScanFileExport exporter(sink, options);
-    if (error.empty())
-        error = merger.run(exporter);
-    if (error.empty())
-        error = writeOutput(command.output, command.gzip, [&](std::FILE* out) {
-            return sink.writeTo(out, exporter.timestamp());
-        });
+    std::string mergeError;
+    const std::string error = writeOutput(command.output, command.gzip, [&](std::FILE* out) {
+        mergeError = mergeInto(out, merger, options, command.output);
+        return mergeError.empty();
+    });
     if (!error.empty())
-        printError(error);
+        printError(mergeError.empty() ? error : mergeError);
     return error.empty() ? 0 : 1;
 }

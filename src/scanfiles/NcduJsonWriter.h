@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Writes a scan result in ncdu's JSON export format, version 1.2:
@@ -52,8 +53,13 @@ public:
         // Seconds since the epoch; written as 0 when earlier, not written when unknown.
         std::optional<std::int64_t> modified;
     };
+    // With `totalField`, the total is written as a field of kTotalFieldBytes (the number, then
+    // spaces, which JSON reads as nothing) whose position goes to *totalField, for a writer
+    // that knows the total only at the end to fill it in there (paddedTotal()).
     void writeHeader(std::int64_t timestamp, const ScanOptions& options, std::int64_t total,
-                     bool stopped = false);
+                     bool stopped = false, std::uint64_t* totalField = nullptr);
+    static constexpr std::size_t kTotalFieldBytes = 20; // INT64_MIN's length
+    [[nodiscard]] static std::string paddedTotal(std::int64_t total);
     void writeRecord(const Record& record);
     // Bytes put so far. rewind() drops those after `position`; past the buffer it cuts the
     // output file, which must then be a regular file opened for writing.

@@ -257,6 +257,16 @@ std::optional<RecordedScan> ScanFileMerger::measures() const
     return shared;
 }
 
+std::int64_t ScanFileMerger::timestamp() const
+{
+    std::int64_t oldest = 0;
+    for (const Part& part : m_parts) {
+        if (part.timestamp != 0 && (oldest == 0 || part.timestamp < oldest))
+            oldest = part.timestamp;
+    }
+    return oldest;
+}
+
 std::string ScanFileMerger::run(ScanFileEvents& events)
 {
     m_events = &events;
@@ -266,10 +276,7 @@ std::string ScanFileMerger::run(ScanFileEvents& events)
     header.minorVersion = 2;
     header.progname = "dunmarrow-scan";
     header.recorded = measures();
-    for (const Part& part : m_parts) {
-        if (part.timestamp != 0 && (header.timestamp == 0 || part.timestamp < header.timestamp))
-            header.timestamp = part.timestamp; // the oldest part: the state is at least that old
-    }
+    header.timestamp = timestamp();
     if (!events.header(header))
         return events.stopReason();
     std::vector<const Part*> all;

@@ -47,6 +47,9 @@ public:
     [[nodiscard]] const std::string& rootPath() const { return m_rootPath; }
     // The measures the parts share: those recorded, with the patterns every part excluded.
     [[nodiscard]] std::optional<RecordedScan> measures() const;
+    // The scan time the merged header records: the oldest part's, as the state is at least
+    // that old (0 when no part has one).
+    [[nodiscard]] std::int64_t timestamp() const;
     // Reads every part into `events` (after prepare()). An empty text on success,
     // otherwise why the parts were refused or which file could not be read.
     [[nodiscard]] std::string run(ScanFileEvents& events);

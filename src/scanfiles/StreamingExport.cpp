@@ -8,11 +8,15 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kSpoolBufferBytes = 64 * 1024;
+// How much an export written in place gathers before asking the disk to take it, so that
+// the sync at the end finds little left to write.
+constexpr std::uint64_t kWritebackBytes = 32 << 20;
 
 // An unnamed file in `folder` (O_TMPFILE), or where the file system has none, a named one
 // that is unlinked at once.
@@ -108,6 +112,43 @@ std::string StreamingExport::open(const std::string& folder)
     return {};
 }
 
+std::string StreamingExport::openInPlace(std::FILE* out, std::int64_t timestamp)
+{
+    struct stat status
+    {
+    };
+    const int fd = ::fileno(out);
+    // Appending would put the total at the end rather than in the header.
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || std::ftell(out) != 0 ||
+        (::fcntl(fd, F_GETFL) & O_APPEND) != 0)
+        return "not a plain file written from its start";
+    m_inPlace = out;
+    m_writer = std::make_unique<NcduJsonWriter>(out, kSpoolBufferBytes);
+    m_writer->writeHeader(timestamp, m_options, 0, false, &m_totalField);
+    return {};
+}
+
+bool StreamingExport::finishInPlace()
+{
+    m_writer->put("]\n");
+    if (!m_writer->finish())
+        return false;
+    const std::string total = NcduJsonWriter::paddedTotal(m_total);
+    return ::pwrite(::fileno(m_inPlace), total.data(), total.size(), off_t(m_totalField)) ==
+           ssize_t(total.size());
+}
+
+// Starts the disk writing what is in the output so far, without waiting for it.
+void StreamingExport::startWriteback()
+{
+    if (!m_writer->finish())
+        return; // told at the end
+    const std::uint64_t written = m_writer->position();
+    (void)::sync_file_range(::fileno(m_inPlace), off_t(m_writtenBack),
+                            off_t(written - m_writtenBack), SYNC_FILE_RANGE_WRITE);
+    m_writtenBack = written;
+}
+
 bool StreamingExport::writeTo(std::FILE* out, std::int64_t timestamp)
 {
     if (!m_writer->finish())
@@ -175,6 +216,8 @@ void StreamingExport::fileAdded(std::string_view name, const EntryFigures& figur
     m_writer->writeRecord({name, own, std::nullopt,
                            link ? std::optional<HardLink>(*link) : std::nullopt, notRegular, false,
                            modified});
+    if (m_inPlace && m_writer->position() - m_writtenBack >= kWritebackBytes)
+        startWriteback();
 }
 
 void StreamingExport::folderClosed(std::int64_t total)
@@ -191,5 +234,6 @@ void StreamingExport::folderDropped()
 {
     // A failed rewind marks the writer failed, which writeTo() reports.
     (void)m_writer->rewind(m_marks.back());
+    m_writtenBack = std::min(m_writtenBack, m_marks.back());
     m_marks.pop_back();
 }

@@ -21,6 +21,11 @@
 // writes the header, the spool and the closing bracket to the destination, the spool's
 // bytes copied by the kernel.
 //
+// Where the output is a regular file and a few spaces in the header may differ from
+// write()'s bytes (a merge of parts, which has no such walk to equal), writeInPlace() skips
+// the spool: the header goes first with room for the total, the entries follow it straight
+// into the file, and the total is filled in at the end.
+//
 // Lines of failures and progress go on to `reporter`. Not thread-safe: the walking thread
 // drives it.
 class StreamingExport final : public ScanObserver
@@ -33,10 +38,17 @@ public:
 
     // Creates the spool in `folder`; an empty text on success, otherwise "<folder>: reason".
     [[nodiscard]] std::string open(const std::string& folder);
+    // Writes straight into `out`, a regular file at its start, from here on; the header
+    // records `timestamp`. An empty text on success, otherwise why `out` cannot be written
+    // in place (then open() may still be used).
+    [[nodiscard]] std::string openInPlace(std::FILE* out, std::int64_t timestamp);
     // Whether the walk ended with its root folder kept: only then is there a scan to write.
     [[nodiscard]] bool complete() const { return m_complete; }
     // Writes the whole export to `out`; false when writing failed (errno tells why).
     [[nodiscard]] bool writeTo(std::FILE* out, std::int64_t timestamp);
+    // Ends an export opened in place: the closing bracket, and the total in the header.
+    // False when writing failed (errno tells why).
+    [[nodiscard]] bool finishInPlace();
 
     void enteringDirectory(std::string_view path, std::string_view name) override;
     void measuringFile(std::string_view path, std::string_view name) override;
@@ -51,13 +63,16 @@ public:
     void folderDropped() override;
 
 private:
-    [[nodiscard]] bool copySpool(int out);
+    void startWriteback();
 
     ScanObserver& m_reporter;
     std::string m_rootPath;
     ScanOptions m_options;
     std::FILE* m_spool = nullptr;
     std::unique_ptr<NcduJsonWriter> m_writer;
+    std::FILE* m_inPlace = nullptr;     // the output, when written in place
+    std::uint64_t m_totalField = 0;     // where the header's total goes, in place
+    std::uint64_t m_writtenBack = 0;    // bytes of the output handed to the disk so far
     std::vector<std::uint64_t> m_marks; // spool position where each open folder starts
     std::int64_t m_total = 0;
     bool m_complete = false;

@@ -3,6 +3,7 @@
 #include "ScanFileOpener.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
@@ -119,6 +120,7 @@ private slots:
     void initTestCase();
     void mergedPartsEqualOneScan_data();
     void mergedPartsEqualOneScan();
+    void everyOutputHoldsTheSameMerge();
     void gnuParallelRunsTheParts();
     void theAppOpensNestedPartsAsOneScan();
     void makesTheFoldersBetweenParts();
@@ -205,6 +207,26 @@ void TestScanParts::mergedPartsEqualOneScan()
     const QStringList one = entryLines(out("one.json"));
     QVERIFY(one.size() > 10);
     QCOMPARE(entryLines(out("merged.json")), one);
+}
+
+// A file is written in place, with spaces after the header's total where the number was
+// not known yet; standard output and gzip go through a spool and hold the same document.
+void TestScanParts::everyOutputHoldsTheSameMerge()
+{
+    const QStringList parts = scanParts(1, {});
+    QVERIFY2(parts.size() >= 3, qPrintable(parts.join('\n')));
+    QVERIFY(scan(QStringList{"--merge"} + parts + QStringList{"-o", out("m.json")}).exitCode == 0);
+    QVERIFY(scan(QStringList{"--merge"} + parts + QStringList{"-o", out("m.json.gz")}).exitCode ==
+            0);
+    const Run piped = scan(QStringList{"--merge"} + parts + QStringList{"-o", "-"});
+    QCOMPARE(piped.exitCode, 0);
+    QFile file(out("m.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray inPlace = file.readAll();
+    const QRegularExpression padding(R"(("total":\d+) +,)");
+    QVERIFY(padding.match(QString::fromUtf8(inPlace)).hasMatch());
+    QCOMPARE(QString::fromUtf8(inPlace).replace(padding, "\\1,"), QString::fromUtf8(piped.out));
+    QCOMPARE(run("gzip", {"-dc", out("m.json.gz")}).out, piped.out);
 }
 
 void TestScanParts::gnuParallelRunsTheParts()
