@@ -2,16 +2,105 @@
 #include "ScanFileEventPipe.h"
 
 #include <cstring>
-#include <type_traits>
 
-static_assert(std::is_trivially_copyable_v<ScanFileEntry>, "entries are copied as bytes");
-
-// A record in a block: its kind, then for a folder or a file the entry as bytes (its name
-// view left empty) and the name's length and bytes; a header's index in m_headers follows
-// its kind.
+// A record in a block: its kind; for a header, its index in m_headers; for a folder or a
+// file, a word of flags (which numbers follow, and the entry's flags), the name's length
+// and bytes, then the numbers that are not 0. Most entries take under 40 bytes, which keeps
+// the blocks small enough to stay in the cores' caches.
 namespace {
 
-constexpr std::size_t kEntryRecordBytes = 1 + sizeof(ScanFileEntry) + sizeof(std::size_t);
+constexpr std::uint32_t kAsize = 1u << 0;
+constexpr std::uint32_t kDsize = 1u << 1;
+constexpr std::uint32_t kIno = 1u << 2;
+constexpr std::uint32_t kDev = 1u << 3;
+constexpr std::uint32_t kNlink = 1u << 4;
+constexpr std::uint32_t kMtime = 1u << 5;
+constexpr std::uint32_t kHasDev = 1u << 6;
+constexpr std::uint32_t kSized = 1u << 7;
+constexpr std::uint32_t kHasDsize = 1u << 8;
+constexpr std::uint32_t kHasIno = 1u << 9;
+constexpr std::uint32_t kHlnkc = 1u << 10;
+constexpr std::uint32_t kReadError = 1u << 11;
+constexpr std::uint32_t kNotreg = 1u << 12;
+constexpr std::uint32_t kExcludedShift = 13; // three bits
+
+constexpr std::size_t kMostRecordBytes = 1 + 2 * sizeof(std::uint32_t) + 6 * sizeof(std::uint64_t);
+
+std::uint32_t flagsOf(const ScanFileEntry& e)
+{
+    const auto bit = [](bool set, std::uint32_t flag) { return set ? flag : 0u; };
+    return bit(e.asize, kAsize) | bit(e.dsize, kDsize) | bit(e.ino, kIno) | bit(e.dev, kDev) |
+           bit(e.nlink, kNlink) | bit(e.mtime, kMtime) | bit(e.hasDev, kHasDev) |
+           bit(e.sized, kSized) | bit(e.hasDsize, kHasDsize) | bit(e.hasIno, kHasIno) |
+           bit(e.hlnkc, kHlnkc) | bit(e.readError, kReadError) | bit(e.notreg, kNotreg) |
+           (std::uint32_t(e.excluded) << kExcludedShift);
+}
+
+template <typename T> char* store(char* at, T value)
+{
+    std::memcpy(at, &value, sizeof value);
+    return at + sizeof value;
+}
+
+template <typename T> const char* load(const char* at, T& value)
+{
+    std::memcpy(&value, at, sizeof value);
+    return at + sizeof value;
+}
+
+char* storeEntry(char* at, const ScanFileEntry& e)
+{
+    const std::uint32_t flags = flagsOf(e);
+    at = store(at, flags);
+    at = store(at, std::uint32_t(e.name.size()));
+    std::memcpy(at, e.name.data(), e.name.size());
+    at += e.name.size();
+    if (flags & kAsize)
+        at = store(at, e.asize);
+    if (flags & kDsize)
+        at = store(at, e.dsize);
+    if (flags & kIno)
+        at = store(at, e.ino);
+    if (flags & kDev)
+        at = store(at, e.dev);
+    if (flags & kNlink)
+        at = store(at, e.nlink);
+    if (flags & kMtime)
+        at = store(at, e.mtime);
+    return at;
+}
+
+const char* loadEntry(const char* at, ScanFileEntry& e)
+{
+    std::uint32_t flags = 0;
+    std::uint32_t nameBytes = 0;
+    at = load(at, flags);
+    at = load(at, nameBytes);
+    e = ScanFileEntry{};
+    e.name = std::string_view(at, nameBytes);
+    at += nameBytes;
+    if (flags & kAsize)
+        at = load(at, e.asize);
+    if (flags & kDsize)
+        at = load(at, e.dsize);
+    if (flags & kIno)
+        at = load(at, e.ino);
+    if (flags & kDev)
+        at = load(at, e.dev);
+    if (flags & kNlink)
+        at = load(at, e.nlink);
+    if (flags & kMtime)
+        at = load(at, e.mtime);
+    e.hasDev = flags & kHasDev;
+    e.sized = flags & kSized;
+    e.hasDsize = flags & kHasDsize;
+    e.hasIno = flags & kHasIno;
+    e.hlnkc = flags & kHlnkc;
+    e.readError = flags & kReadError;
+    e.notreg = flags & kNotreg;
+    e.excluded = ExcludedReason((flags >> kExcludedShift) & 7);
+    return at;
+}
 
 } // namespace
 
@@ -88,7 +177,7 @@ bool ScanFileEventPipe::put(Kind kind, const ScanFileEntry* entry)
     if (m_stopped.load(std::memory_order_relaxed))
         return false;
     const std::size_t nameBytes = entry ? entry->name.size() : 0;
-    const std::size_t need = kEntryRecordBytes + nameBytes;
+    const std::size_t need = kMostRecordBytes + nameBytes;
     Block* block = m_filling.get();
     if (block->bytes.size() - block->used < need) {
         if (!handOver())
@@ -99,14 +188,8 @@ bool ScanFileEventPipe::put(Kind kind, const ScanFileEntry* entry)
     }
     char* at = block->bytes.data() + block->used;
     *at++ = char(kind);
-    if (entry) {
-        std::memcpy(at, entry, sizeof *entry);
-        at += sizeof *entry;
-        std::memcpy(at, &nameBytes, sizeof nameBytes);
-        at += sizeof nameBytes;
-        std::memcpy(at, entry->name.data(), nameBytes);
-        at += nameBytes;
-    }
+    if (entry)
+        at = storeEntry(at, *entry);
     block->used = std::size_t(at - block->bytes.data());
     return true;
 }
@@ -192,17 +275,10 @@ bool ScanFileEventPipe::replay(const Block& block)
             break;
         }
         case Kind::beginFolder:
-        case Kind::entry: {
-            std::memcpy(&entry, at, sizeof entry);
-            at += sizeof entry;
-            std::size_t nameBytes = 0;
-            std::memcpy(&nameBytes, at, sizeof nameBytes);
-            at += sizeof nameBytes;
-            entry.name = std::string_view(at, nameBytes);
-            at += nameBytes;
+        case Kind::entry:
+            at = loadEntry(at, entry);
             going = kind == Kind::entry ? m_events.entry(entry) : m_events.beginFolder(entry);
             break;
-        }
         case Kind::endFolder:
             going = m_events.endFolder();
             break;

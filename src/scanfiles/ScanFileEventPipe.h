@@ -42,8 +42,8 @@ public:
     // Waits until `events` has had every event; false when it stopped the pipe.
     [[nodiscard]] bool finish();
 
-    static constexpr std::size_t kBlockBytes = 256 * 1024;
-    static constexpr std::size_t kBlocks = 4;
+    static constexpr std::size_t kBlockBytes = 32 * 1024;
+    static constexpr std::size_t kBlocks = 16;
 
 private:
     enum class Kind : std::uint8_t
