@@ -87,7 +87,8 @@ std::string mergeToBinary(ScanFileMerger& merger, const std::string& output)
 }
 
 // Reads the parts on this thread while another formats and writes them, straight into
-// `out` where it is a plain file, else through a spool. An empty text on success, otherwise
+// `out` where it is a plain file (the parts' recorded totals standing for the total until
+// it is known), else through a spool. An empty text on success, otherwise
 // why the parts were refused or the output could not be written.
 std::string mergeInto(std::FILE* out, ScanFileMerger& merger, const ScanOptions& options,
                       const std::string& output)
@@ -95,7 +96,8 @@ std::string mergeInto(std::FILE* out, ScanFileMerger& merger, const ScanOptions&
     SilentScanObserver silent;
     StreamingExport sink(silent, merger.rootPath(), options);
     // Standard output gets nothing unless the merge succeeds, as a file keeps its old bytes.
-    const bool inPlace = output != "-" && sink.openInPlace(out, merger.timestamp()).empty();
+    const bool inPlace =
+        output != "-" && sink.openInPlace(out, merger.timestamp(), merger.recordedTotal()).empty();
     if (!inPlace) {
         if (std::string error = openSpool(sink, output); !error.empty())
             return error;

@@ -67,7 +67,7 @@ int createTemporary(const std::string& path, std::string& temporary)
         temporary = folder + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
                     std::to_string(counter.fetch_add(1));
         publish(temporary);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
         withdraw(); // not ours: it must not be removed
@@ -132,7 +132,7 @@ std::string writeFileAtomically(const std::string& path,
     const int fd = createTemporary(path, temporary);
     if (fd < 0)
         return failure(path, errno);
-    std::FILE* out = ::fdopen(fd, "w");
+    std::FILE* out = ::fdopen(fd, "w+");
     if (!out) {
         const int error = errno;
         ::close(fd);

@@ -13,7 +13,8 @@
 // replaced, not its target. A `path` that is, or links to, a device, pipe or socket
 // (/dev/null, /dev/stdout, a shell's process substitution) is written straight into:
 // replacing it would put a plain file where the device was, or fail.
-// `write` returns false when it failed, with errno telling why.
+// `write` returns false when it failed, with errno telling why. The new file is open for
+// reading too, for a writer that moves what it wrote.
 // Returns an empty text on success, otherwise "<path>: <reason>". Any thread.
 [[nodiscard]] std::string writeFileAtomically(const std::string& path,
                                               const std::function<bool(std::FILE*)>& write);

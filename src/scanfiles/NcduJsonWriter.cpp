@@ -109,26 +109,16 @@ bool NcduJsonWriter::rewind(std::uint64_t position)
     return !m_failed;
 }
 
-std::string NcduJsonWriter::paddedTotal(std::int64_t total)
-{
-    std::string field(kTotalFieldBytes, ' ');
-    (void)std::to_chars(field.data(), field.data() + field.size(), total);
-    return field;
-}
-
 void NcduJsonWriter::writeHeader(std::int64_t timestamp, const ScanOptions& options,
-                                 std::int64_t total, bool stopped, std::uint64_t* totalField)
+                                 std::int64_t total, bool stopped, std::uint64_t* totalAt)
 {
     put("[1,2,{\"progname\":\"dunmarrow-scan\",\"progver\":\"" DUNMARROW_VERSION
         "\",\"timestamp\":");
     putNumber(timestamp);
     put(",\"dunmarrow\":{\"total\":");
-    if (totalField) {
-        *totalField = position();
-        put(paddedTotal(total));
-    } else {
-        putNumber(total);
-    }
+    if (totalAt)
+        *totalAt = position();
+    putNumber(total);
     putFlag("follow-symlinks", options.followLinks);
     putFlag("hard-links-once", options.hardLinksOnce);
     putFlag("disk-usage", options.diskUsage);

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
 // Writes a scan result in ncdu's JSON export format, version 1.2:
@@ -53,13 +52,10 @@ public:
         // Seconds since the epoch; written as 0 when earlier, not written when unknown.
         std::optional<std::int64_t> modified;
     };
-    // With `totalField`, the total is written as a field of kTotalFieldBytes (the number, then
-    // spaces, which JSON reads as nothing) whose position goes to *totalField, for a writer
-    // that knows the total only at the end to fill it in there (paddedTotal()).
+    // With `totalAt`, the position of the total's digits goes there, for a writer that
+    // writes an estimate first and the true total over it at the end.
     void writeHeader(std::int64_t timestamp, const ScanOptions& options, std::int64_t total,
-                     bool stopped = false, std::uint64_t* totalField = nullptr);
-    static constexpr std::size_t kTotalFieldBytes = 20; // INT64_MIN's length
-    [[nodiscard]] static std::string paddedTotal(std::int64_t total);
+                     bool stopped = false, std::uint64_t* totalAt = nullptr);
     void writeRecord(const Record& record);
     // Bytes put so far. rewind() drops those after `position`; past the buffer it cuts the
     // output file, which must then be a regular file opened for writing.

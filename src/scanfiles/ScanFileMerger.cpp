@@ -267,6 +267,16 @@ std::int64_t ScanFileMerger::timestamp() const
     return oldest;
 }
 
+std::int64_t ScanFileMerger::recordedTotal() const
+{
+    std::int64_t sum = 0;
+    for (const Part& part : m_parts) {
+        if (part.recorded && __builtin_add_overflow(sum, part.recorded->total, &sum))
+            return INT64_MAX;
+    }
+    return sum;
+}
+
 std::string ScanFileMerger::run(ScanFileEvents& events)
 {
     m_events = &events;

@@ -50,6 +50,10 @@ public:
     // The scan time the merged header records: the oldest part's, as the state is at least
     // that old (0 when no part has one).
     [[nodiscard]] std::int64_t timestamp() const;
+    // The sum of the totals the parts' headers record: the merged total, as far as they
+    // tell before the parts are read (links counted once across parts, or a part that
+    // records none, make it differ).
+    [[nodiscard]] std::int64_t recordedTotal() const;
     // Reads every part into `events` (after prepare()). An empty text on success,
     // otherwise why the parts were refused or which file could not be read.
     [[nodiscard]] std::string run(ScanFileEvents& events);

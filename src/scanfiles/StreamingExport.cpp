@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
 #include <functional>
 #include <sys/sendfile.h>
@@ -81,6 +82,43 @@ bool copyAll(int in, int out, std::uint64_t length)
     }
     return true;
 }
+std::string numberText(std::int64_t value)
+{
+    char digits[24];
+    return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
+}
+
+// Moves the bytes [from, end) of the file `fd` by `delta`, ending the file after them.
+bool moveTail(int fd, std::uint64_t from, std::uint64_t end, std::int64_t delta)
+{
+    std::vector<char> buffer(std::size_t(1) << 20);
+    const auto move = [&](std::uint64_t at, std::size_t size) {
+        const bool read = ::pread(fd, buffer.data(), size, off_t(at)) == ssize_t(size);
+        if (read &&
+            ::pwrite(fd, buffer.data(), size, off_t(std::int64_t(at) + delta)) == ssize_t(size))
+            return true;
+        errno = errno == 0 ? EIO : errno;
+        return false;
+    };
+    errno = 0;
+    if (delta > 0) { // back to front, so that nothing is written over before it is moved
+        for (std::uint64_t stop = end; stop > from;) {
+            const auto size = std::size_t(std::min<std::uint64_t>(stop - from, buffer.size()));
+            stop -= size;
+            if (!move(stop, size))
+                return false;
+        }
+        return true;
+    }
+    for (std::uint64_t at = from; at < end;) {
+        const auto size = std::size_t(std::min<std::uint64_t>(end - at, buffer.size()));
+        if (!move(at, size))
+            return false;
+        at += size;
+    }
+    return ::ftruncate(fd, off_t(std::int64_t(end) + delta)) == 0;
+}
+
 } // namespace
 
 StreamingExport::StreamingExport(ScanObserver& reporter, std::string rootPath, ScanOptions options)
@@ -112,7 +150,8 @@ std::string StreamingExport::open(const std::string& folder)
     return {};
 }
 
-std::string StreamingExport::openInPlace(std::FILE* out, std::int64_t timestamp)
+std::string StreamingExport::openInPlace(std::FILE* out, std::int64_t timestamp,
+                                         std::int64_t guessedTotal)
 {
     struct stat status
     {
@@ -124,7 +163,8 @@ std::string StreamingExport::openInPlace(std::FILE* out, std::int64_t timestamp)
         return "not a plain file written from its start";
     m_inPlace = out;
     m_writer = std::make_unique<NcduJsonWriter>(out, kSpoolBufferBytes);
-    m_writer->writeHeader(timestamp, m_options, 0, false, &m_totalField);
+    m_writer->writeHeader(timestamp, m_options, guessedTotal, false, &m_totalAt);
+    m_guessLength = numberText(guessedTotal).size();
     return {};
 }
 
@@ -133,9 +173,13 @@ bool StreamingExport::finishInPlace()
     m_writer->put("]\n");
     if (!m_writer->finish())
         return false;
-    const std::string total = NcduJsonWriter::paddedTotal(m_total);
-    return ::pwrite(::fileno(m_inPlace), total.data(), total.size(), off_t(m_totalField)) ==
-           ssize_t(total.size());
+    const int fd = ::fileno(m_inPlace);
+    const std::string total = numberText(m_total);
+    const std::size_t length = total.size();
+    if (length != m_guessLength && !moveTail(fd, m_totalAt + m_guessLength, m_writer->position(),
+                                             std::int64_t(length) - std::int64_t(m_guessLength)))
+        return false;
+    return ::pwrite(fd, total.data(), length, off_t(m_totalAt)) == ssize_t(length);
 }
 
 // Starts the disk writing what is in the output so far, without waiting for it.

@@ -21,10 +21,11 @@
 // writes the header, the spool and the closing bracket to the destination, the spool's
 // bytes copied by the kernel.
 //
-// Where the output is a regular file and a few spaces in the header may differ from
-// write()'s bytes (a merge of parts, which has no such walk to equal), writeInPlace() skips
-// the spool: the header goes first with room for the total, the entries follow it straight
-// into the file, and the total is filled in at the end.
+// Where the output is a regular file and the total can be guessed beforehand (a merge of
+// parts, whose headers record theirs), writeInPlace() skips the spool: the header goes first
+// with the guess, the entries follow it straight into the file, and the true total is
+// written over the guess at the end; only when the two differ in length is the rest of the
+// file moved to make room, which is rare.
 //
 // Lines of failures and progress go on to `reporter`. Not thread-safe: the walking thread
 // drives it.
@@ -39,9 +40,10 @@ public:
     // Creates the spool in `folder`; an empty text on success, otherwise "<folder>: reason".
     [[nodiscard]] std::string open(const std::string& folder);
     // Writes straight into `out`, a regular file at its start, from here on; the header
-    // records `timestamp`. An empty text on success, otherwise why `out` cannot be written
-    // in place (then open() may still be used).
-    [[nodiscard]] std::string openInPlace(std::FILE* out, std::int64_t timestamp);
+    // records `timestamp` and, until finishInPlace(), `guessedTotal`. An empty text on
+    // success, otherwise why `out` cannot be written in place (then open() may still be used).
+    [[nodiscard]] std::string openInPlace(std::FILE* out, std::int64_t timestamp,
+                                          std::int64_t guessedTotal);
     // Whether the walk ended with its root folder kept: only then is there a scan to write.
     [[nodiscard]] bool complete() const { return m_complete; }
     // Writes the whole export to `out`; false when writing failed (errno tells why).
@@ -71,7 +73,8 @@ private:
     std::FILE* m_spool = nullptr;
     std::unique_ptr<NcduJsonWriter> m_writer;
     std::FILE* m_inPlace = nullptr;     // the output, when written in place
-    std::uint64_t m_totalField = 0;     // where the header's total goes, in place
+    std::uint64_t m_totalAt = 0;        // where the header's total starts, in place
+    std::size_t m_guessLength = 0;      // the length of the total written there first
     std::uint64_t m_writtenBack = 0;    // bytes of the output handed to the disk so far
     std::vector<std::uint64_t> m_marks; // spool position where each open folder starts
     std::int64_t m_total = 0;

@@ -120,6 +120,7 @@ private slots:
     void initTestCase();
     void mergedPartsEqualOneScan_data();
     void mergedPartsEqualOneScan();
+    void everyOutputHoldsTheSameMerge_data();
     void everyOutputHoldsTheSameMerge();
     void gnuParallelRunsTheParts();
     void theAppOpensNestedPartsAsOneScan();
@@ -209,23 +210,40 @@ void TestScanParts::mergedPartsEqualOneScan()
     QCOMPARE(entryLines(out("merged.json")), one);
 }
 
-// A file is written in place, with spaces after the header's total where the number was
-// not known yet; standard output and gzip go through a spool and hold the same document.
+// A file is written in place, its total first guessed from the parts' headers; standard
+// output and gzip go through a spool. All three hold the same bytes, also where the guess
+// is shorter or longer than the total.
+void TestScanParts::everyOutputHoldsTheSameMerge_data()
+{
+    QTest::addColumn<QString>("recordedTotal");
+    QTest::newRow("totals as recorded") << QString();
+    QTest::newRow("a total recorded shorter") << "1";
+    QTest::newRow("a total recorded longer") << "99999999999999";
+}
+
 void TestScanParts::everyOutputHoldsTheSameMerge()
 {
+    QFETCH(QString, recordedTotal);
     const QStringList parts = scanParts(1, {});
     QVERIFY2(parts.size() >= 3, qPrintable(parts.join('\n')));
+    if (!recordedTotal.isEmpty()) {
+        QFile part(parts.first());
+        QVERIFY(part.open(QIODevice::ReadWrite));
+        const QByteArray text =
+            QString::fromUtf8(part.readAll())
+                .replace(QRegularExpression(R"("total":\d+)"), "\"total\":" + recordedTotal)
+                .toUtf8();
+        QVERIFY(part.resize(0) && part.seek(0) && part.write(text) == text.size());
+    }
     QVERIFY(scan(QStringList{"--merge"} + parts + QStringList{"-o", out("m.json")}).exitCode == 0);
     QVERIFY(scan(QStringList{"--merge"} + parts + QStringList{"-o", out("m.json.gz")}).exitCode ==
             0);
     const Run piped = scan(QStringList{"--merge"} + parts + QStringList{"-o", "-"});
     QCOMPARE(piped.exitCode, 0);
+    QVERIFY(piped.out.endsWith("]\n"));
     QFile file(out("m.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray inPlace = file.readAll();
-    const QRegularExpression padding(R"(("total":\d+) +,)");
-    QVERIFY(padding.match(QString::fromUtf8(inPlace)).hasMatch());
-    QCOMPARE(QString::fromUtf8(inPlace).replace(padding, "\\1,"), QString::fromUtf8(piped.out));
+    QCOMPARE(file.readAll(), piped.out);
     QCOMPARE(run("gzip", {"-dc", out("m.json.gz")}).out, piped.out);
 }
 
