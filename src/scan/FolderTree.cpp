@@ -283,7 +283,9 @@ std::array<std::uint64_t, 2> FolderTree::randomIdKey()
     auto* bytes = reinterpret_cast<char*>(key.data());
     std::size_t filled = 0;
     while (filled < sizeof(key)) {
-        const ssize_t got = ::getrandom(bytes + filled, sizeof(key) - filled, 0);
+        // Never waits for the kernel's pool at early boot: ids need to differ, not to be
+        // unguessable, so the fallback below serves then.
+        const ssize_t got = ::getrandom(bytes + filled, sizeof(key) - filled, GRND_NONBLOCK);
         if (got > 0)
             filled += std::size_t(got);
         else if (got < 0 && errno != EINTR)
@@ -291,8 +293,8 @@ std::array<std::uint64_t, 2> FolderTree::randomIdKey()
     }
     if (filled == sizeof(key))
         return key;
-    // No kernel source (a kernel before 3.17, or a sandbox that forbids the call): the
-    // time, the process and a counter still keep the trees of this machine apart.
+    // No kernel source (a pool not yet ready, a kernel before 3.17, a sandbox that forbids
+    // the call): the time, the process and a counter still keep this machine's trees apart.
     static std::atomic<std::uint64_t> counter{0};
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);

@@ -238,7 +238,7 @@ private:
     FolderTree() = default;
 
     // A fresh random key for idOf(), from the kernel's random source (getrandom), so that
-    // no two trees give the same ids. Thread-safe.
+    // no two trees give the same ids. Thread-safe; never blocks.
     [[nodiscard]] static std::array<std::uint64_t, 2> randomIdKey();
 
     // Node chunks come from malloc, so that the untouched end of the last one costs no
