@@ -53,7 +53,8 @@ void writeAll(int fd, std::string_view text)
 
 std::string progressLineText(const ScanProgress::Sample& sample, std::size_t columns)
 {
-    const auto bytes = std::int64_t(std::min<quint64>(sample.bytes, quint64(INT64_MAX)));
+    const auto bytes =
+        std::int64_t(std::min<std::uint64_t>(sample.bytes, std::uint64_t(INT64_MAX)));
     std::string text = std::to_string(sample.entries) + " entries, " + formatBytes(bytes);
     const LineSafe folder(sample.folder);
     const std::size_t used = characters(text) + 2; // and the two spaces before the folder

@@ -52,7 +52,7 @@ private:
     std::mutex m_mutex; // guards the terminal line and m_stopping
     std::condition_variable m_wake;
     bool m_stopping = false;
-    bool m_drawn = false;       // a line stands on the terminal
-    quint64 m_drawnEntries = 0; // the count the drawn line shows
+    bool m_drawn = false;             // a line stands on the terminal
+    std::uint64_t m_drawnEntries = 0; // the count the drawn line shows
     std::thread m_drawer;
 };

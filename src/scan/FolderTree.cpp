@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderTree.h"
 
-#include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <new>
+#include <sys/random.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,14 +62,6 @@ std::uint16_t ModifiedDay::fromSeconds(std::int64_t seconds)
     return std::uint16_t(std::min<std::int64_t>(days + 1, UINT16_MAX));
 }
 
-QString ItemId::toString() const
-{
-    const QString hex =
-        QStringLiteral("%1%2").arg(hi, 16, 16, QLatin1Char('0')).arg(lo, 16, 16, QLatin1Char('0'));
-    return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) +
-           u'-' + hex.mid(20);
-}
-
 ItemId FolderItem::id() const
 {
     return m_tree->idOf(m_index);
@@ -74,12 +70,6 @@ ItemId FolderItem::id() const
 std::string_view FolderItem::nameBytes() const
 {
     return m_tree->name(m_tree->node(m_index));
-}
-
-QString FolderItem::name() const
-{
-    const std::string_view bytes = nameBytes();
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 std::int64_t FolderItem::size() const
@@ -287,6 +277,31 @@ std::optional<std::uint64_t> FolderTree::otherDevice(const FolderNode& node) con
     return device;
 }
 
+std::array<std::uint64_t, 2> FolderTree::randomIdKey()
+{
+    std::array<std::uint64_t, 2> key{};
+    auto* bytes = reinterpret_cast<char*>(key.data());
+    std::size_t filled = 0;
+    while (filled < sizeof(key)) {
+        // Never waits for the kernel's pool at early boot: ids need to differ, not to be
+        // unguessable, so the fallback below serves then.
+        const ssize_t got = ::getrandom(bytes + filled, sizeof(key) - filled, GRND_NONBLOCK);
+        if (got > 0)
+            filled += std::size_t(got);
+        else if (got < 0 && errno != EINTR)
+            break;
+    }
+    if (filled == sizeof(key))
+        return key;
+    // No kernel source (a pool not yet ready, a kernel before 3.17, a sandbox that forbids
+    // the call): the time, the process and a counter still keep this machine's trees apart.
+    static std::atomic<std::uint64_t> counter{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto seed = std::uint64_t(now.tv_sec) * 1'000'000'000ULL + std::uint64_t(now.tv_nsec);
+    return {mix(seed ^ key[0]), mix((std::uint64_t(::getpid()) << 32) ^ ++counter ^ key[1])};
+}
+
 ItemId FolderTree::idOf(std::uint32_t index) const
 {
     return {mix(m_idKey[0] ^ index), mix(m_idKey[1] + index * 0x9e3779b97f4a7c15ULL)};
@@ -299,8 +314,7 @@ std::size_t FolderTree::memoryBytes() const
 
 FolderTreeBuilder::FolderTreeBuilder() : m_tree(new FolderTree)
 {
-    QRandomGenerator* random = QRandomGenerator::system();
-    m_tree->m_idKey = {random->generate64(), random->generate64()};
+    m_tree->m_idKey = FolderTree::randomIdKey();
 }
 
 FolderTreeBuilder::FolderTreeBuilder(const FolderTree& base, std::size_t keep)

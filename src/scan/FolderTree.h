@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +21,9 @@
 // not own it and must not outlive it.
 
 class FolderTree;
+// Only the display texts (ItemId::toString, FolderItem::name) use it; they live in
+// FolderItemText.cpp, so a program that never calls them links no Qt.
+class QString;
 
 // 128-bit identity of one record, fresh for every record of every scan. Derived from a
 // random per-tree key and the node's index, so it costs no memory per entry.
@@ -234,6 +236,10 @@ private:
     friend class FolderTreeBuilder;
     friend class BinaryScanReader; // makes trees whose arenas lie in a mapped file
     FolderTree() = default;
+
+    // A fresh random key for idOf(), from the kernel's random source (getrandom), so that
+    // no two trees give the same ids. Thread-safe; never blocks.
+    [[nodiscard]] static std::array<std::uint64_t, 2> randomIdKey();
 
     // Node chunks come from malloc, so that the untouched end of the last one costs no
     // memory (new[] would zero every node).

@@ -3,7 +3,6 @@
 
 #include "SystemError.h"
 
-#include <QRandomGenerator>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -356,8 +355,7 @@ std::shared_ptr<FolderTree> BinaryScanReader::treeOver(std::shared_ptr<const voi
     tree->m_nodeCount = layout.nodeCount;
     tree->m_root = std::uint32_t(layout.nodeCount - 1);
     tree->m_nameBytes = layout.arenaBytes;
-    QRandomGenerator* random = QRandomGenerator::system();
-    tree->m_idKey = {random->generate64(), random->generate64()};
+    tree->m_idKey = FolderTree::randomIdKey();
     tree->m_diskUsage = layout.flags & F::kDiskUsage;
     tree->m_linksOnce = layout.flags & F::kLinksOnce;
     tree->m_folderEntries = layout.flags & F::kFolderEntries;

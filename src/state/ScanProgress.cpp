@@ -20,7 +20,7 @@ void ScanProgress::measureFile(std::string_view path)
 void ScanProgress::addBytes(std::int64_t bytes)
 {
     if (bytes > 0)
-        m_bytes.fetch_add(quint64(bytes), std::memory_order_relaxed);
+        m_bytes.fetch_add(std::uint64_t(bytes), std::memory_order_relaxed);
 }
 
 ScanProgress::Sample ScanProgress::sample() const

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QtGlobal>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -17,31 +16,34 @@ class ScanProgress
 public:
     struct Sample
     {
-        quint64 entries = 0;
-        quint64 bytes = 0;
+        std::uint64_t entries = 0;
+        std::uint64_t bytes = 0;
         std::string folder;
         std::string file;
         // How often each path has been written; a reader compares them with its last sample
         // to tell a new write of an equal path from no write.
-        quint64 folderWrites = 0;
-        quint64 fileWrites = 0;
+        std::uint64_t folderWrites = 0;
+        std::uint64_t fileWrites = 0;
     };
 
     void enterFolder(std::string_view path);
     void measureFile(std::string_view path);
     void addBytes(std::int64_t bytes);
 
-    [[nodiscard]] quint64 entries() const { return m_entries.load(std::memory_order_relaxed); }
-    [[nodiscard]] quint64 bytes() const { return m_bytes.load(std::memory_order_relaxed); }
+    [[nodiscard]] std::uint64_t entries() const
+    {
+        return m_entries.load(std::memory_order_relaxed);
+    }
+    [[nodiscard]] std::uint64_t bytes() const { return m_bytes.load(std::memory_order_relaxed); }
     // Both paths and their write counts as one consistent whole, and the counters.
     [[nodiscard]] Sample sample() const;
 
 private:
-    std::atomic<quint64> m_entries{0};
-    std::atomic<quint64> m_bytes{0};
+    std::atomic<std::uint64_t> m_entries{0};
+    std::atomic<std::uint64_t> m_bytes{0};
     mutable std::mutex m_mutex; // guards the paths and their write counts
     std::string m_folder;
     std::string m_file;
-    quint64 m_folderWrites = 0;
-    quint64 m_fileWrites = 0;
+    std::uint64_t m_folderWrites = 0;
+    std::uint64_t m_fileWrites = 0;
 };

@@ -10,13 +10,12 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kSystemFolders{"/proc", "/sys", "/dev", "/run"};
 
-bool isAtOrBelow(const QByteArray& path, std::string_view folder)
+bool isAtOrBelow(std::string_view path, std::string_view folder)
 {
-    const QByteArrayView prefix(folder.data(), qsizetype(folder.size()));
-    return path == prefix || (path.startsWith(prefix) && path.at(prefix.size()) == '/');
+    return path == folder || (path.starts_with(folder) && path[folder.size()] == '/');
 }
 
-bool isSystemPath(const QByteArray& mountPoint)
+bool isSystemPath(std::string_view mountPoint)
 {
     if (isAtOrBelow(mountPoint, "/run/media"))
         return false;
@@ -27,10 +26,9 @@ bool isSystemPath(const QByteArray& mountPoint)
     return false;
 }
 
-bool isHiddenType(const QByteArray& fsType)
+bool isHiddenType(std::string_view fsType)
 {
-    const FileSystemKind* kind =
-        fileSystemKindOfType(std::string_view(fsType.constData(), size_t(fsType.size())));
+    const FileSystemKind* kind = fileSystemKindOfType(fsType);
     return kind && kind->notAVolume;
 }
 
@@ -46,19 +44,19 @@ bool isPartialView(const MountRecord& record)
 bool isHiddenMount(const MountRecord& record)
 {
     return isHiddenType(record.fsType) || isSystemPath(record.mountPoint) ||
-           record.mountPoint.contains("/.") || isPartialView(record);
+           record.mountPoint.find("/.") != std::string::npos || isPartialView(record);
 }
 
-QList<MountRecord> visibleMounts(const QList<MountRecord>& table)
+std::vector<MountRecord> visibleMounts(const std::vector<MountRecord>& table)
 {
-    QList<MountRecord> visible;
-    for (qsizetype i = 0; i < table.size(); ++i) {
+    std::vector<MountRecord> visible;
+    for (std::size_t i = 0; i < table.size(); ++i) {
         const MountRecord& record = table[i];
         bool covered = false;
-        for (qsizetype later = i + 1; later < table.size() && !covered; ++later)
+        for (std::size_t later = i + 1; later < table.size() && !covered; ++later)
             covered = table[later].mountPoint == record.mountPoint;
         if (!covered && !isHiddenMount(record))
-            visible.append(record);
+            visible.push_back(record);
     }
     return visible;
 }

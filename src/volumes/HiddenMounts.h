@@ -13,4 +13,4 @@
 // The table without hidden mounts and without mounts covered by a later mount on the
 // same mount point: the path now leads to the newer file system, so the older one's
 // figures could not be read.
-[[nodiscard]] QList<MountRecord> visibleMounts(const QList<MountRecord>& table);
+[[nodiscard]] std::vector<MountRecord> visibleMounts(const std::vector<MountRecord>& table);

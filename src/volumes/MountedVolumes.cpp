@@ -10,10 +10,9 @@
 
 namespace {
 
-bool isSmbShare(const QByteArray& fsType)
+bool isSmbShare(std::string_view fsType)
 {
-    const FileSystemKind* kind =
-        fileSystemKindOfType(std::string_view(fsType.constData(), size_t(fsType.size())));
+    const FileSystemKind* kind = fileSystemKindOfType(fsType);
     return kind && kind->smbShare;
 }
 
@@ -21,15 +20,15 @@ QString volumeId(const MountRecord& mount, const DiskNames& names)
 {
     if (names.uuid && !names.uuid->isEmpty())
         return QStringLiteral("uuid:") + QString::fromUtf8(*names.uuid);
-    return QFile::decodeName(mount.source) + QStringLiteral(" on ") +
-           QFile::decodeName(mount.mountPoint);
+    return QFile::decodeName(QByteArray::fromStdString(mount.source)) + QStringLiteral(" on ") +
+           QFile::decodeName(QByteArray::fromStdString(mount.mountPoint));
 }
 
 QString volumeName(const MountRecord& mount, const DiskNames& names)
 {
     if (names.label && !names.label->isEmpty())
         return QString::fromUtf8(*names.label);
-    return QFile::decodeName(mount.mountPoint);
+    return QFile::decodeName(QByteArray::fromStdString(mount.mountPoint));
 }
 
 // The volume of one visible mount, or nullopt when it is left out; prints the failure line.
@@ -41,23 +40,26 @@ std::optional<VolumeInfo> volumeOf(const MountRecord& mount, const VolumeProbe& 
             {"Error retrieving storage information for volume: ", reading.error.toStdString()});
         return std::nullopt;
     }
-    if (reading.figures->total == 0 || mount.fsType.isEmpty())
+    if (reading.figures->total == 0 || mount.fsType.empty())
         return std::nullopt;
     const DiskNames names = probe.diskNames(mount);
-    return VolumeInfo{volumeId(mount, names),          volumeName(mount, names),
-                      reading.figures->total,          reading.figures->available,
-                      mountPointUrl(mount.mountPoint), QString::fromUtf8(mount.fsType)};
+    return VolumeInfo{volumeId(mount, names),
+                      volumeName(mount, names),
+                      reading.figures->total,
+                      reading.figures->available,
+                      mountPointUrl(QByteArray::fromStdString(mount.mountPoint)),
+                      QString::fromStdString(mount.fsType)};
 }
 
-bool holds(const QByteArray& mountPoint, const QByteArray& path)
+bool holds(std::string_view mountPoint, std::string_view path)
 {
     if (mountPoint == "/")
-        return path.startsWith('/');
-    return path == mountPoint || (path.startsWith(mountPoint) && path.at(mountPoint.size()) == '/');
+        return path.starts_with('/');
+    return path == mountPoint || (path.starts_with(mountPoint) && path[mountPoint.size()] == '/');
 }
 
 // The newest holding mount of the device, else the holding mount with the longest point.
-const MountRecord* mountHolding(const QList<MountRecord>& table, const QByteArray& path,
+const MountRecord* mountHolding(const std::vector<MountRecord>& table, std::string_view path,
                                 dev_t device)
 {
     const MountRecord* longest = nullptr;
@@ -74,8 +76,8 @@ const MountRecord* mountHolding(const QList<MountRecord>& table, const QByteArra
 
 } // namespace
 
-std::optional<QString> volumeNameAt(const QList<MountRecord>& table, const VolumeProbe& probe,
-                                    const QByteArray& path, dev_t device)
+std::optional<QString> volumeNameAt(const std::vector<MountRecord>& table, const VolumeProbe& probe,
+                                    std::string_view path, dev_t device)
 {
     const MountRecord* mount = mountHolding(table, path, device);
     if (!mount)
@@ -91,7 +93,7 @@ QUrl mountPointUrl(const QByteArray& mountPoint)
     return QUrl::fromLocalFile(path);
 }
 
-QList<VolumeInfo> getMountedVolumes(const QList<MountRecord>& table, const VolumeProbe& probe)
+QList<VolumeInfo> getMountedVolumes(const std::vector<MountRecord>& table, const VolumeProbe& probe)
 {
     QList<VolumeInfo> volumes;
     QSet<QString> namesTaken;
@@ -108,7 +110,7 @@ QList<VolumeInfo> getMountedVolumes(const QList<MountRecord>& table, const Volum
 
 QList<VolumeInfo> getMountedVolumes()
 {
-    const std::optional<QByteArray> text = readMountInfo();
+    const std::optional<std::string> text = readMountInfo();
     if (!text)
         return {};
     const SystemVolumeProbe probe;

@@ -6,7 +6,9 @@
 #include "VolumeProbe.h"
 
 #include <optional>
+#include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 // Lists the mounted volumes a user cares about, in mount-table order, with their figures.
 // Prints each accepted mount point as a file URL, one line on standard output, and
@@ -20,7 +22,7 @@
 // is asked for its figures and disk names. A volume is named by its label, else by its
 // mount point; the first volume of a name wins; SMB shares ("smbfs", "cifs", "smb3") and
 // volumes of capacity 0 are left out without taking their name.
-[[nodiscard]] QList<VolumeInfo> getMountedVolumes(const QList<MountRecord>& table,
+[[nodiscard]] QList<VolumeInfo> getMountedVolumes(const std::vector<MountRecord>& table,
                                                   const VolumeProbe& probe);
 
 // The mount point as a folder URL, "file:///media/usb/"; "file:///" for the root.
@@ -30,6 +32,6 @@
 // its label, else its mount point. The mount is the newest one on that device whose mount
 // point is `path` or a folder above it; failing that, the one with the longest such mount
 // point. nullopt when no mount holds it.
-[[nodiscard]] std::optional<QString> volumeNameAt(const QList<MountRecord>& table,
-                                                  const VolumeProbe& probe, const QByteArray& path,
+[[nodiscard]] std::optional<QString> volumeNameAt(const std::vector<MountRecord>& table,
+                                                  const VolumeProbe& probe, std::string_view path,
                                                   dev_t device);

@@ -14,7 +14,7 @@ namespace {
 std::vector<dev_t> readDevtmpfsDevices()
 {
     std::vector<dev_t> devices;
-    const std::optional<QByteArray> table = readMountInfo();
+    const std::optional<std::string> table = readMountInfo();
     if (!table)
         return devices;
     for (const MountRecord& record : parseMountInfo(*table)) {

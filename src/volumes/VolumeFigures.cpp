@@ -36,11 +36,11 @@ std::optional<QString> volumeLabel(const QString& path)
         return std::nullopt;
     }
     // Named as the volume list names it: the file-system label, else the mount point.
-    const std::optional<QByteArray> table = readMountInfo();
+    const std::optional<std::string> table = readMountInfo();
     if (!table)
         return std::nullopt;
     char* resolved = ::realpath(bytes.constData(), nullptr);
-    const QByteArray canonical = resolved ? QByteArray(resolved) : bytes;
+    const std::string canonical = resolved ? std::string(resolved) : bytes.toStdString();
     std::free(resolved);
     return volumeNameAt(parseMountInfo(*table), SystemVolumeProbe(), canonical, status.st_dev);
 }

@@ -9,13 +9,13 @@ SystemVolumeProbe::SystemVolumeProbe(const QByteArray& diskFolder)
 
 FiguresReading SystemVolumeProbe::figures(const MountRecord& mount) const
 {
-    return readStorageFigures(mount.mountPoint);
+    return readStorageFigures(QByteArray::fromStdString(mount.mountPoint));
 }
 
 DiskNames SystemVolumeProbe::diskNames(const MountRecord& mount) const
 {
     if (m_labels.isEmpty() && m_uuids.isEmpty())
         return {};
-    const MountDevice device = mountDeviceOf(mount.device, mount.source);
+    const MountDevice device = mountDeviceOf(mount.device, QByteArray::fromStdString(mount.source));
     return {findDiskLink(m_labels, device), findDiskLink(m_uuids, device)};
 }

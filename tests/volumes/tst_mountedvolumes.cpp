@@ -20,21 +20,22 @@ public:
 
     FiguresReading figures(const MountRecord& mount) const override
     {
-        return figuresByPoint.value(mount.mountPoint, {StorageFigures{1000, 400}, {}});
+        return figuresByPoint.value(QByteArray::fromStdString(mount.mountPoint),
+                                    {StorageFigures{1000, 400}, {}});
     }
     DiskNames diskNames(const MountRecord& mount) const override
     {
-        return namesByPoint.value(mount.mountPoint);
+        return namesByPoint.value(QByteArray::fromStdString(mount.mountPoint));
     }
 };
 
 // A row of a made-up table: "POINT TYPE [label=L] [total=N] [free=N] [error=TEXT]".
-void addMount(const QString& row, QList<MountRecord>& table, FakeProbe& probe)
+void addMount(const QString& row, std::vector<MountRecord>& table, FakeProbe& probe)
 {
     const QStringList parts = row.split(u' ');
     const QByteArray point = parts[0].toUtf8();
-    table.append({int(table.size()) + 1, 1, makedev(8, 1), "/", point, parts[1].toUtf8(),
-                  "/dev/sd" + QByteArray::number(table.size())});
+    table.push_back({int(table.size()) + 1, 1, makedev(8, 1), "/", point.toStdString(),
+                     parts[1].toStdString(), "/dev/sd" + std::to_string(table.size())});
     StorageFigures figures{1000, 400};
     for (const QString& part : parts.mid(2)) {
         QString value = part.section(u'=', 1);
@@ -112,7 +113,7 @@ private slots:
         QFETCH(QStringList, mounts);
         QFETCH(QStringList, names);
         QFETCH(QStringList, lines);
-        QList<MountRecord> table;
+        std::vector<MountRecord> table;
         FakeProbe probe;
         for (const QString& row : mounts)
             addMount(row, table, probe);
@@ -144,23 +145,23 @@ private slots:
         QFETCH(QStringList, mounts);
         QFETCH(QString, path);
         QFETCH(QString, name);
-        QList<MountRecord> table;
+        std::vector<MountRecord> table;
         FakeProbe probe;
         for (const QString& row : mounts)
             addMount(row, table, probe);
         const std::optional<QString> found =
-            volumeNameAt(table, probe, path.toUtf8(), makedev(8, 1));
+            volumeNameAt(table, probe, path.toStdString(), makedev(8, 1));
         QCOMPARE(found.value_or(QString()), name);
     }
 
     void fillsEveryField()
     {
-        QList<MountRecord> table;
+        std::vector<MountRecord> table;
         FakeProbe probe;
         addMount("/run/media/alice/My\u00a0Stick vfat total=64000 free=1000", table, probe);
         addMount("/mnt/nas nfs4 total=5000 free=6000", table, probe);
         table[1].source = "nas:/export";
-        probe.namesByPoint[table[0].mountPoint] = {"Stick", "A1B2-C3D4"};
+        probe.namesByPoint[QByteArray::fromStdString(table[0].mountPoint)] = {"Stick", "A1B2-C3D4"};
         CapturedStdout out;
         const QList<VolumeInfo> volumes = getMountedVolumes(table, probe);
         QCOMPARE(volumes.size(), 2);
@@ -213,7 +214,7 @@ private slots:
         lines.removeIf([](const QString& line) { return line.startsWith(u"Error retrieving"); });
         QCOMPARE(lines, urls);
         // A container's root is usually an overlay layer, which is hidden; a real disk is not.
-        const std::optional<QByteArray> text = readMountInfo();
+        const std::optional<std::string> text = readMountInfo();
         QVERIFY(text);
         for (const MountRecord& mount : parseMountInfo(*text)) {
             if (mount.mountPoint == "/" && !isHiddenMount(mount))

@@ -40,15 +40,26 @@ constexpr char desktopTable[] =
     "67 28 0:56 / /home/alice/.cache/doc rw,nosuid,nodev shared:67 - fuse.portal portal rw\n"
     "68 28 0:57 / /tmp rw,nosuid,nodev shared:68 master:2 - tmpfs tmpfs rw\n";
 
-QByteArrayList mountPoints(const QList<MountRecord>& records)
+// The table's bytes as Qt test data carry them, and back, so failures print the values.
+QByteArray bytes(const std::string& text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+std::vector<MountRecord> parse(const QByteArray& text)
+{
+    return parseMountInfo(std::string_view(text.constData(), std::size_t(text.size())));
+}
+
+QByteArrayList mountPoints(const std::vector<MountRecord>& records)
 {
     QByteArrayList points;
     for (const MountRecord& record : records)
-        points.append(record.mountPoint);
+        points.append(bytes(record.mountPoint));
     return points;
 }
 
-MountRecord record(QByteArray point, QByteArray type, QByteArray root = "/")
+MountRecord record(std::string point, std::string type, std::string root = "/")
 {
     return {1, 0, makedev(8, 1), std::move(root), std::move(point), std::move(type), "/dev/sda1"};
 }
@@ -90,16 +101,16 @@ private slots:
     {
         QFETCH(QByteArray, line);
         QFETCH(MountRecord, expected);
-        const QList<MountRecord> records = parseMountInfo(line);
-        QCOMPARE(records.size(), 1);
+        const std::vector<MountRecord> records = parse(line);
+        QCOMPARE(records.size(), std::size_t(1));
         QCOMPARE(records[0].mountId, expected.mountId);
         QCOMPARE(records[0].parentId, expected.parentId);
         QCOMPARE(major(records[0].device), major(expected.device));
         QCOMPARE(minor(records[0].device), minor(expected.device));
-        QCOMPARE(records[0].root, expected.root);
-        QCOMPARE(records[0].mountPoint, expected.mountPoint);
-        QCOMPARE(records[0].fsType, expected.fsType);
-        QCOMPARE(records[0].source, expected.source);
+        QCOMPARE(bytes(records[0].root), bytes(expected.root));
+        QCOMPARE(bytes(records[0].mountPoint), bytes(expected.mountPoint));
+        QCOMPARE(bytes(records[0].fsType), bytes(expected.fsType));
+        QCOMPARE(bytes(records[0].source), bytes(expected.source));
     }
 
     void skipsDamagedLines_data()
@@ -117,18 +128,18 @@ private slots:
     void skipsDamagedLines()
     {
         QFETCH(QByteArray, line);
-        QVERIFY(parseMountInfo(line).isEmpty());
+        QVERIFY(parse(line).empty());
     }
 
     void keepsTableOrderAndSkipsOnlyBadLines()
     {
         const QByteArray text = QByteArray(desktopTable) + "garbage line\n" +
                                 "99 28 8:17 / /media/last rw - ext4 /dev/sdb1 rw";
-        const QList<MountRecord> records = parseMountInfo(text);
-        QCOMPARE(records.size(), 22);
-        QCOMPARE(records.first().mountPoint, QByteArray("/sys"));
-        QCOMPARE(records[5].mountPoint, QByteArray("/"));
-        QCOMPARE(records.last().mountPoint, QByteArray("/media/last"));
+        const std::vector<MountRecord> records = parse(text);
+        QCOMPARE(records.size(), std::size_t(22));
+        QCOMPARE(bytes(records.front().mountPoint), QByteArray("/sys"));
+        QCOMPARE(bytes(records[5].mountPoint), QByteArray("/"));
+        QCOMPARE(bytes(records.back().mountPoint), QByteArray("/media/last"));
     }
 
     void unescapesOnlyWholeOctalEscapes_data()
@@ -146,7 +157,7 @@ private slots:
     {
         QFETCH(QByteArray, field);
         QFETCH(QByteArray, text);
-        QCOMPARE(unescapeMountField(field), text);
+        QCOMPARE(bytes(unescapeMountField(field.toStdString())), text);
     }
 
     void hidesWhatIsNoVolume_data()
@@ -198,11 +209,11 @@ private slots:
     void dropsACoveredMount()
     {
         // Mounting again over /mnt/usb hides the first file system behind the path.
-        const QList<MountRecord> table{record("/mnt/usb", "vfat"), record("/mnt/other", "ext4"),
-                                       record("/mnt/usb", "exfat")};
-        const QList<MountRecord> visible = visibleMounts(table);
+        const std::vector<MountRecord> table{
+            record("/mnt/usb", "vfat"), record("/mnt/other", "ext4"), record("/mnt/usb", "exfat")};
+        const std::vector<MountRecord> visible = visibleMounts(table);
         QCOMPARE(mountPoints(visible), (QByteArrayList{"/mnt/other", "/mnt/usb"}));
-        QCOMPARE(visible.last().fsType, QByteArray("exfat"));
+        QCOMPARE(bytes(visible.back().fsType), QByteArray("exfat"));
     }
 
     void convertsBlocksToBytes_data()
@@ -237,9 +248,9 @@ private slots:
 
     void readsTheLiveTableAndFigures()
     {
-        const std::optional<QByteArray> text = readMountInfo();
+        const std::optional<std::string> text = readMountInfo();
         QVERIFY(text.has_value());
-        const QList<MountRecord> records = parseMountInfo(*text);
+        const std::vector<MountRecord> records = parseMountInfo(*text);
         QVERIFY(std::any_of(records.begin(), records.end(),
                             [](const MountRecord& r) { return r.mountPoint == "/"; }));
         const FiguresReading root = readStorageFigures("/");
@@ -318,7 +329,7 @@ private slots:
 
         const SystemVolumeProbe probe(root + "/disk");
         MountRecord stick = record("/media/stick", "vfat");
-        stick.source = root + "/sdb1";
+        stick.source = (root + "/sdb1").toStdString();
         const DiskNames names = probe.diskNames(stick);
         QCOMPARE(names.label, std::optional<QByteArray>("Holiday Photos"));
         QCOMPARE(names.uuid, std::optional<QByteArray>("1234-ABCD"));
