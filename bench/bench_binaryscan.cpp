@@ -142,11 +142,6 @@ struct Shape
     }
 };
 
-std::uint64_t aligned(std::uint64_t offset)
-{
-    return (offset + F::kAlignment - 1) / F::kAlignment * F::kAlignment;
-}
-
 // The tops' sizes; writes every node below the root's block.
 std::vector<std::int64_t> writeTops(SyntheticWriter& writer, const Shape& shape)
 {
@@ -177,33 +172,23 @@ std::vector<std::int64_t> writeTops(SyntheticWriter& writer, const Shape& shape)
     return topSizes;
 }
 
-void putNumber(std::string& header, std::size_t at, const auto& value)
+// The header of a synthetic file of `nodes` nodes, as the writer lays it out.
+std::string headerFor(std::uint64_t nodes, std::uint64_t arenaBytes, std::int64_t total)
 {
-    std::memcpy(header.data() + at, &value, sizeof value);
+    BinaryScanHeader header;
+    header.rootPath = "/synthetic";
+    header.hostName = "bench";
+    header.program = "bench_binaryscan";
+    header.timestamp = 1700000000;
+    header.recorded = RecordedScan{};
+    return binaryScanHeader(header, {}, {nodes, arenaBytes, total, F::kRecorded | F::kFollowLinks});
 }
 
-std::string headerFor(std::uint64_t nodes, std::uint64_t nodesAt, std::uint64_t arenaAt,
-                      std::uint64_t arenaBytes, std::int64_t total)
+std::uint64_t offsetIn(const std::string& header, std::size_t at)
 {
-    std::string header(F::kFixedHeaderBytes, '\0');
-    std::memcpy(header.data(), F::kMagic.data(), F::kMagic.size());
-    for (const std::string text : {"/synthetic", "bench", "bench_binaryscan"}) {
-        const auto length = std::uint32_t(text.size());
-        header.append(reinterpret_cast<const char*>(&length), 4).append(text);
-    }
-    header.append(12, '\0'); // no patterns, paths left out or unreadable folders
-    putNumber(header, F::kVersionAt, F::kVersion);
-    putNumber(header, F::kHeaderBytesAt, std::uint32_t(header.size()));
-    putNumber(header, F::kAlignmentAt, F::kAlignment);
-    putNumber(header, F::kFileBytesAt, arenaAt + arenaBytes);
-    putNumber(header, F::kNodeCountAt, nodes);
-    putNumber(header, F::kNodesAt, nodesAt);
-    putNumber(header, F::kArenaAt, arenaAt);
-    putNumber(header, F::kArenaBytesAt, arenaBytes);
-    putNumber(header, F::kTimestampAt, std::int64_t(1700000000));
-    putNumber(header, F::kTotalAt, total);
-    putNumber(header, F::kFlagsAt, F::kRecorded | F::kFollowLinks);
-    return header;
+    std::uint64_t offset = 0;
+    std::memcpy(&offset, header.data() + at, sizeof offset);
+    return offset;
 }
 
 int make(std::uint64_t entries, const char* path)
@@ -217,8 +202,10 @@ int make(std::uint64_t entries, const char* path)
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return std::perror(path), 1;
-    const std::uint64_t nodesAt = F::kAlignment;
-    const std::uint64_t arenaAt = aligned(nodesAt + shape.nodes() * sizeof(FolderNode));
+    // The sections' places depend only on the texts and the node count.
+    const std::string layout = headerFor(shape.nodes(), 0, 0);
+    const std::uint64_t nodesAt = offsetIn(layout, F::kNodesAt);
+    const std::uint64_t arenaAt = offsetIn(layout, F::kArenaAt);
     SyntheticWriter writer(fd, nodesAt, arenaAt);
     const std::vector<std::int64_t> topSizes = writeTops(writer, shape);
     std::int64_t total = 0;
@@ -230,8 +217,7 @@ int make(std::uint64_t entries, const char* path)
     }
     writer.add("synthetic", true, total, topsFirst, tops);
     writer.flush();
-    const std::string header =
-        headerFor(shape.nodes(), nodesAt, arenaAt, writer.arenaBytes(), total);
+    const std::string header = headerFor(shape.nodes(), writer.arenaBytes(), total);
     if (::pwrite(fd, header.data(), header.size(), 0) != ssize_t(header.size()) || ::close(fd) != 0)
         return std::perror(path), 1;
     std::printf("wrote %llu entries (%u x %u x %u) in %.1f s\n",

@@ -54,35 +54,6 @@ std::uint32_t flagsOf(const FolderTree& tree, const BinaryScanHeader& header)
     return flags;
 }
 
-// The header, its texts included, without the padding after it.
-std::string headerBytes(const FolderTree& tree, const BinaryScanHeader& header,
-                        std::uint64_t nodeCount)
-{
-    std::string bytes(F::kFixedHeaderBytes, '\0');
-    std::memcpy(bytes.data(), F::kMagic.data(), F::kMagic.size());
-    putText(bytes, header.rootPath);
-    putText(bytes, header.hostName);
-    putText(bytes, header.program);
-    putList(bytes, header.recorded ? header.recorded->exclude : std::vector<std::string>());
-    putList(bytes, header.recorded ? header.recorded->excludePaths : std::vector<std::string>());
-    putList(bytes, tree.unreadableFolders());
-    const std::uint64_t nodes = aligned(bytes.size());
-    const std::uint64_t arena = aligned(nodes + nodeCount * sizeof(FolderNode));
-    const std::uint64_t arenaBytes = tree.nameArenaBytes();
-    putAt(bytes, F::kVersionAt, F::kVersion);
-    putAt(bytes, F::kHeaderBytesAt, std::uint32_t(bytes.size()));
-    putAt(bytes, F::kAlignmentAt, F::kAlignment);
-    putAt(bytes, F::kFileBytesAt, arena + arenaBytes);
-    putAt(bytes, F::kNodeCountAt, nodeCount);
-    putAt(bytes, F::kNodesAt, nodes);
-    putAt(bytes, F::kArenaAt, arena);
-    putAt(bytes, F::kArenaBytesAt, arenaBytes);
-    putAt(bytes, F::kTimestampAt, header.timestamp);
-    putAt(bytes, F::kTotalAt, tree.root().size());
-    putAt(bytes, F::kFlagsAt, flagsOf(tree, header));
-    return bytes;
-}
-
 // The reachable nodes in post-order, as FolderTreeBuilder lays them out: for each folder,
 // the blocks of its subfolders' subtrees in listing order, then its own children's block;
 // the root last. No recursion: one frame per open folder.
@@ -160,6 +131,34 @@ bool writeArena(std::FILE* out, const FolderTree& tree)
 
 } // namespace
 
+std::string binaryScanHeader(const BinaryScanHeader& header,
+                             const std::vector<std::string>& unreadableFolders,
+                             const BinaryScanLayout& layout)
+{
+    std::string bytes(F::kFixedHeaderBytes, '\0');
+    std::memcpy(bytes.data(), F::kMagic.data(), F::kMagic.size());
+    putText(bytes, header.rootPath);
+    putText(bytes, header.hostName);
+    putText(bytes, header.program);
+    putList(bytes, header.recorded ? header.recorded->exclude : std::vector<std::string>());
+    putList(bytes, header.recorded ? header.recorded->excludePaths : std::vector<std::string>());
+    putList(bytes, unreadableFolders);
+    const std::uint64_t nodes = aligned(bytes.size());
+    const std::uint64_t arena = aligned(nodes + layout.nodeCount * sizeof(FolderNode));
+    putAt(bytes, F::kVersionAt, F::kVersion);
+    putAt(bytes, F::kHeaderBytesAt, std::uint32_t(bytes.size()));
+    putAt(bytes, F::kAlignmentAt, F::kAlignment);
+    putAt(bytes, F::kFileBytesAt, arena + layout.arenaBytes);
+    putAt(bytes, F::kNodeCountAt, layout.nodeCount);
+    putAt(bytes, F::kNodesAt, nodes);
+    putAt(bytes, F::kArenaAt, arena);
+    putAt(bytes, F::kArenaBytesAt, layout.arenaBytes);
+    putAt(bytes, F::kTimestampAt, header.timestamp);
+    putAt(bytes, F::kTotalAt, layout.total);
+    putAt(bytes, F::kFlagsAt, layout.flags);
+    return bytes;
+}
+
 std::string thisHostName()
 {
     char name[HOST_NAME_MAX + 1] = {};
@@ -175,7 +174,9 @@ bool writeBinaryScan(std::FILE* out, const FolderTree& tree, const BinaryScanHea
         return false;
     }
     const std::vector<std::uint32_t> order = postOrder(tree);
-    const std::string bytes = headerBytes(tree, header, order.size());
+    const std::string bytes = binaryScanHeader(
+        header, tree.unreadableFolders(),
+        {order.size(), tree.nameArenaBytes(), tree.root().size(), flagsOf(tree, header)});
     std::uint64_t nodesAt = 0;
     std::uint64_t arenaAt = 0;
     std::memcpy(&nodesAt, bytes.data() + F::kNodesAt, sizeof nodesAt);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The binary scan file: the result tree as FolderTree holds it, so that opening it is a
 // mapping of the file, not a parse. docs/scan-file-format.md describes the bytes; the
@@ -62,6 +63,23 @@ struct BinaryScanHeader
     // its root's size.
     std::optional<RecordedScan> recorded;
 };
+
+// The numbers of a file's layout that its header records besides the texts.
+struct BinaryScanLayout
+{
+    std::uint64_t nodeCount = 0;
+    std::uint64_t arenaBytes = 0; // the name arena's used bytes
+    std::int64_t total = 0;       // the root's size
+    std::uint32_t flags = 0;      // BinaryScanFormat's header flags
+};
+
+// The header, its texts included, without the padding after it. It places the nodes at
+// the first aligned offset after itself and the name arena at the first after the nodes,
+// which depend only on the texts and the node count. For writers that lay the sections out
+// themselves (writeBinaryScan(), synthetic files).
+[[nodiscard]] std::string binaryScanHeader(const BinaryScanHeader& header,
+                                           const std::vector<std::string>& unreadableFolders,
+                                           const BinaryScanLayout& layout);
 
 // This machine's name, for the header of a scan made here; empty when unknown.
 [[nodiscard]] std::string thisHostName();

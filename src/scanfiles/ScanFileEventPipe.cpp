@@ -26,14 +26,36 @@ constexpr std::uint32_t kExcludedShift = 13; // three bits
 
 constexpr std::size_t kMostRecordBytes = 1 + 2 * sizeof(std::uint32_t) + 6 * sizeof(std::uint64_t);
 
+// The numbers a record holds where they are not 0, in record order, and the entry's own
+// flags, each with its bit: the one list that writing and reading a record follow.
+template <typename Entry, typename Visit> void forEachNumber(Entry& e, Visit visit)
+{
+    visit(e.asize, kAsize);
+    visit(e.dsize, kDsize);
+    visit(e.ino, kIno);
+    visit(e.dev, kDev);
+    visit(e.nlink, kNlink);
+    visit(e.mtime, kMtime);
+}
+
+template <typename Entry, typename Visit> void forEachFlag(Entry& e, Visit visit)
+{
+    visit(e.hasDev, kHasDev);
+    visit(e.sized, kSized);
+    visit(e.hasDsize, kHasDsize);
+    visit(e.hasIno, kHasIno);
+    visit(e.hlnkc, kHlnkc);
+    visit(e.readError, kReadError);
+    visit(e.notreg, kNotreg);
+}
+
 std::uint32_t flagsOf(const ScanFileEntry& e)
 {
-    const auto bit = [](bool set, std::uint32_t flag) { return set ? flag : 0u; };
-    return bit(e.asize, kAsize) | bit(e.dsize, kDsize) | bit(e.ino, kIno) | bit(e.dev, kDev) |
-           bit(e.nlink, kNlink) | bit(e.mtime, kMtime) | bit(e.hasDev, kHasDev) |
-           bit(e.sized, kSized) | bit(e.hasDsize, kHasDsize) | bit(e.hasIno, kHasIno) |
-           bit(e.hlnkc, kHlnkc) | bit(e.readError, kReadError) | bit(e.notreg, kNotreg) |
-           (std::uint32_t(e.excluded) << kExcludedShift);
+    std::uint32_t flags = std::uint32_t(e.excluded) << kExcludedShift;
+    const auto note = [&](const auto& value, std::uint32_t bit) { flags |= value ? bit : 0u; };
+    forEachNumber(e, note);
+    forEachFlag(e, note);
+    return flags;
 }
 
 template <typename T> char* store(char* at, T value)
@@ -55,18 +77,10 @@ char* storeEntry(char* at, const ScanFileEntry& e)
     at = store(at, std::uint32_t(e.name.size()));
     std::memcpy(at, e.name.data(), e.name.size());
     at += e.name.size();
-    if (flags & kAsize)
-        at = store(at, e.asize);
-    if (flags & kDsize)
-        at = store(at, e.dsize);
-    if (flags & kIno)
-        at = store(at, e.ino);
-    if (flags & kDev)
-        at = store(at, e.dev);
-    if (flags & kNlink)
-        at = store(at, e.nlink);
-    if (flags & kMtime)
-        at = store(at, e.mtime);
+    forEachNumber(e, [&](const auto& value, std::uint32_t bit) {
+        if (flags & bit)
+            at = store(at, value);
+    });
     return at;
 }
 
@@ -79,25 +93,11 @@ const char* loadEntry(const char* at, ScanFileEntry& e)
     e = ScanFileEntry{};
     e.name = std::string_view(at, nameBytes);
     at += nameBytes;
-    if (flags & kAsize)
-        at = load(at, e.asize);
-    if (flags & kDsize)
-        at = load(at, e.dsize);
-    if (flags & kIno)
-        at = load(at, e.ino);
-    if (flags & kDev)
-        at = load(at, e.dev);
-    if (flags & kNlink)
-        at = load(at, e.nlink);
-    if (flags & kMtime)
-        at = load(at, e.mtime);
-    e.hasDev = flags & kHasDev;
-    e.sized = flags & kSized;
-    e.hasDsize = flags & kHasDsize;
-    e.hasIno = flags & kHasIno;
-    e.hlnkc = flags & kHlnkc;
-    e.readError = flags & kReadError;
-    e.notreg = flags & kNotreg;
+    forEachNumber(e, [&](auto& value, std::uint32_t bit) {
+        if (flags & bit)
+            at = load(at, value);
+    });
+    forEachFlag(e, [&](bool& value, std::uint32_t bit) { value = flags & bit; });
     e.excluded = ExcludedReason((flags >> kExcludedShift) & 7);
     return at;
 }

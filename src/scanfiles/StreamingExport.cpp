@@ -82,6 +82,7 @@ bool copyAll(int in, int out, std::uint64_t length)
     }
     return true;
 }
+
 std::string numberText(std::int64_t value)
 {
     char digits[24];
