@@ -3,8 +3,8 @@
 
 #include "BinaryScanReader.h"
 #include "ExportCommand.h"
+#include "MergedPartReader.h"
 #include "NcduJsonReader.h"
-#include "ScanFileEventPipe.h"
 #include "ScanFileExport.h"
 #include "ScanFileInput.h"
 #include "ScanFileMerger.h"
@@ -13,7 +13,9 @@
 #include "StreamingExport.h"
 #include "SystemError.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -86,10 +88,11 @@ std::string mergeToBinary(ScanFileMerger& merger, const std::string& output)
                        [&](std::FILE* out) { return writeBinaryScan(out, *tree, header); });
 }
 
-// Reads the parts on this thread while another formats and writes them, straight into
-// `out` where it is a plain file (the parts' recorded totals standing for the total until
-// it is known), else through a spool. An empty text on success, otherwise
-// why the parts were refused or the output could not be written.
+// Reads the parts that hold no other on threads that each make a part's export bytes, and
+// the others on this thread, which puts it all together: straight into `out` where it is a
+// plain file (the parts' recorded totals standing for the total until it is known), else
+// through a spool. An empty text on success, otherwise why the parts were refused or the
+// output could not be written.
 std::string mergeInto(std::FILE* out, ScanFileMerger& merger, const ScanOptions& options,
                       const std::string& output)
 {
@@ -104,11 +107,9 @@ std::string mergeInto(std::FILE* out, ScanFileMerger& merger, const ScanOptions&
     }
     ScanFileExport exporter(sink, options);
     {
-        ScanFileEventPipe pipe(exporter);
-        std::string error = merger.run(pipe);
-        if (!pipe.finish() && error.empty())
-            error = pipe.stopReason();
-        if (!error.empty())
+        MergedPartReader parts(merger, options, exporter, sink,
+                               std::max(1U, std::thread::hardware_concurrency()));
+        if (std::string error = merger.run(exporter, &parts); !error.empty())
             return error;
     }
     const bool written = inPlace ? sink.finishInPlace() : sink.writeTo(out, exporter.timestamp());

@@ -72,9 +72,11 @@ JsonCursor::JsonCursor(ScanFileInput& input) : m_input(input), m_buffer(new char
 
 bool JsonCursor::refill()
 {
+    // The first piece is small: many readers want only the header and the root.
+    const std::size_t piece = m_consumed == 0 && m_end == 0 ? kFirstBytes : kBufferBytes;
     m_consumed += m_end;
     m_pos = m_end = 0;
-    const long count = m_input.read(m_buffer.get(), kBufferBytes);
+    const long count = m_input.read(m_buffer.get(), piece);
     if (count < 0)
         failWith(m_input.problem());
     m_end = std::size_t(count);

@@ -35,6 +35,7 @@ class JsonCursor
 public:
     static constexpr int kEnd = -1;
     static constexpr std::size_t kBufferBytes = 1 << 18;
+    static constexpr std::size_t kFirstBytes = 1 << 12;
 
     explicit JsonCursor(ScanFileInput& input);
 
@@ -57,6 +58,15 @@ public:
         }
     }
     [[nodiscard]] TextPlace place() const;
+    // The offset from the start, and the text from `offset` to here where the buffer still
+    // holds all of it (else empty): valid until the cursor reads on.
+    [[nodiscard]] std::uint64_t offset() const { return m_consumed + m_pos; }
+    [[nodiscard]] std::string_view textSince(std::uint64_t offset) const
+    {
+        if (offset < m_consumed)
+            return {};
+        return {m_buffer.get() + (offset - m_consumed), std::size_t(m_consumed + m_pos - offset)};
+    }
 
     void skipSpace();
     void expect(char token, const char* what);

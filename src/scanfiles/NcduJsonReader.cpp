@@ -4,6 +4,7 @@
 #include "JsonCursor.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -37,6 +38,42 @@ const char* badEntryName(std::string_view name)
     return nullptr;
 }
 
+// The key's EntryKey bit; 0 for keys this program does not write for an entry. Told apart
+// by length and first letter, as this runs for every key of every entry.
+std::uint16_t keyBit(std::string_view key)
+{
+    const auto is = [&](const char* text) {
+        return std::memcmp(key.data(), text, key.size()) == 0;
+    };
+    switch (key.size()) {
+    case 3:
+        return is("ino") ? EntryKey::ino : is("dev") ? EntryKey::dev : 0;
+    case 4:
+        return is("name") ? EntryKey::name : 0;
+    case 5:
+        switch (key[0]) {
+        case 'a':
+            return is("asize") ? EntryKey::asize : 0;
+        case 'd':
+            return is("dsize") ? EntryKey::dsize : 0;
+        case 'm':
+            return is("mtime") ? EntryKey::mtime : 0;
+        case 'n':
+            return is("nlink") ? EntryKey::nlink : 0;
+        case 'h':
+            return is("hlnkc") ? EntryKey::hlnkc : 0;
+        default:
+            return 0;
+        }
+    case 6:
+        return is("notreg") ? EntryKey::notreg : 0;
+    case 10:
+        return is("read_error") ? EntryKey::readError : 0;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 // The grammar of an export on top of the cursor; throws JsonFailure like the cursor.
@@ -67,7 +104,8 @@ private:
     std::string m_name;
     std::string m_text;
     ScanFileEntry m_entry;
-    TextPlace m_namePlace; // where the last name read starts
+    bool m_inOrder = false; // the object's keys so far are the writer's, in its order
+    TextPlace m_namePlace;  // where the last name read starts
 };
 
 void NcduJsonReader::Parser::readDocument()
@@ -195,8 +233,11 @@ void NcduJsonReader::Parser::readChild(std::uint64_t& depth)
     m_cursor.advance();
     const int kind = m_cursor.peekAfterSpace();
     if (kind == '{') {
+        const std::uint64_t start = m_cursor.offset();
         readInfo(m_entry);
         checkEntryName();
+        if (m_inOrder)
+            m_entry.text = m_cursor.textSince(start);
         return check(m_events.entry(m_entry));
     }
     if (kind != '[')
@@ -218,6 +259,7 @@ void NcduJsonReader::Parser::readInfo(ScanFileEntry& entry)
 {
     m_cursor.expect('{', "an information object '{'");
     entry = ScanFileEntry{};
+    m_inOrder = true;
     bool named = false;
     if (m_cursor.peekAfterSpace() != '}') {
         do
@@ -236,36 +278,41 @@ void NcduJsonReader::Parser::readField(ScanFileEntry& entry, bool& named)
     const bool fits = m_cursor.readString(m_key, kMaxKey, "a key in '\"'");
     m_cursor.expect(':', "':' after the key");
     const std::string_view key = fits ? std::string_view(m_key) : std::string_view();
-    if (key == "name") {
+    const std::uint16_t bit = keyBit(key);
+    m_inOrder = m_inOrder && bit > entry.keys; // above every key before it
+    entry.keys |= bit;
+    if (bit == EntryKey::name) {
         m_cursor.skipSpace();
         const TextPlace place = m_cursor.place();
         m_namePlace = place;
         if (!m_cursor.readString(m_name, NcduJsonReader::kMaxName, "the name as a text"))
             m_cursor.failAt(place, "a name of at most 65535 bytes", "a longer name");
+        // An escape makes the text longer than the name it gives.
+        m_inOrder = m_inOrder && m_cursor.offset() - place.offset == m_name.size() + 2;
         entry.name = m_name;
         named = true;
-    } else if (key == "asize") {
+    } else if (bit == EntryKey::asize) {
         entry.asize = readSize("a size in bytes for \"asize\"");
         entry.sized = true;
-    } else if (key == "dsize") {
+    } else if (bit == EntryKey::dsize) {
         entry.dsize = readSize("a size in bytes for \"dsize\"");
         entry.sized = true;
         entry.hasDsize = true;
-    } else if (key == "ino") {
+    } else if (bit == EntryKey::ino) {
         entry.ino = m_cursor.readUnsigned("an inode number for \"ino\"");
         entry.hasIno = true;
-    } else if (key == "dev") {
+    } else if (bit == EntryKey::dev) {
         entry.dev = m_cursor.readUnsigned("a device number for \"dev\"");
         entry.hasDev = true;
-    } else if (key == "nlink") {
+    } else if (bit == EntryKey::nlink) {
         entry.nlink = m_cursor.readUnsigned("a link count for \"nlink\"");
-    } else if (key == "mtime") {
+    } else if (bit == EntryKey::mtime) {
         entry.mtime = m_cursor.readWholeOrSkip().value_or(0); // a day is only a detail
-    } else if (key == "hlnkc") {
+    } else if (bit == EntryKey::hlnkc) {
         entry.hlnkc = m_cursor.readBool("true or false for \"hlnkc\"");
-    } else if (key == "read_error") {
+    } else if (bit == EntryKey::readError) {
         entry.readError = m_cursor.readBool("true or false for \"read_error\"");
-    } else if (key == "notreg") {
+    } else if (bit == EntryKey::notreg) {
         entry.notreg = m_cursor.readBool("true or false for \"notreg\"");
     } else if (key == "excluded" && m_cursor.peekAfterSpace() == '"') {
         (void)m_cursor.readString(m_text, kMaxKey, "a text");

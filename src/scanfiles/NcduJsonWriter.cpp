@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NcduJsonWriter.h"
 
+#include "ScanFileEntry.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -161,6 +163,80 @@ void NcduJsonWriter::writeEntry(const FolderTree& tree, const FolderNode& node,
                  tree.hasReadError(node), modifiedTime(tree.modifiedDay(node))});
 }
 
+namespace {
+
+// How many characters to_chars() gives for `value`.
+std::size_t digitCount(std::int64_t value)
+{
+    static constexpr std::uint64_t kPowers[] = {1U,
+                                                10U,
+                                                100U,
+                                                1000U,
+                                                10000U,
+                                                100000U,
+                                                1000000U,
+                                                10000000U,
+                                                100000000U,
+                                                1000000000U,
+                                                10000000000U,
+                                                100000000000U,
+                                                1000000000000U,
+                                                10000000000000U,
+                                                100000000000000U,
+                                                1000000000000000U,
+                                                10000000000000000U,
+                                                100000000000000000U,
+                                                1000000000000000000U,
+                                                10000000000000000000U};
+    const std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    // Bits to decimal digits: 1233 / 4096 is just above log10(2).
+    // (magnitude | 1 has as many digits, and one for 0.)
+    const std::uint64_t odd = magnitude | 1;
+    const int bits = 64 - __builtin_clzll(odd);
+    const auto guess = std::size_t((bits * 1233) >> 12);
+    return (value < 0 ? 1 : 0) + guess + (odd >= kPowers[guess] ? 1 : 0);
+}
+
+} // namespace
+
+// The text holds the record's keys in the writer's order with the record's values, and its
+// name no escape; each of its parts is then at least as long as the writer's (white space,
+// leading zeros, escapes in keys and "false" only add), so the same length means the same
+// bytes. A name byte the writer escapes is the one case where the text is shorter: refused.
+bool NcduJsonWriter::writesAs(const Record& record, std::string_view text, std::uint16_t keys)
+{
+    std::uint16_t written = EntryKey::name | EntryKey::asize | EntryKey::dsize;
+    // {"name":"N","asize":A,"dsize":D}
+    std::size_t length = 9 + record.name.size() + 1 + 9 + digitCount(record.own.apparent) + 9 +
+                         digitCount(record.own.disk) + 1;
+    if (record.device) {
+        written |= EntryKey::dev;
+        length += 7 + digitCount(std::int64_t(*record.device)); // ,"dev":N
+    }
+    if (record.link) {
+        written |= EntryKey::ino | EntryKey::nlink | EntryKey::hlnkc;
+        // ,"ino":I,"nlink":L,"hlnkc":true
+        length += 7 + digitCount(std::int64_t(record.link->inode)) + 9 +
+                  digitCount(record.link->links) + 13;
+    }
+    if (record.notRegular) {
+        written |= EntryKey::notreg;
+        length += 14; // ,"notreg":true
+    }
+    if (record.readError) {
+        written |= EntryKey::readError;
+        length += 18; // ,"read_error":true
+    }
+    if (record.modified) {
+        written |= EntryKey::mtime;
+        length += 9 + digitCount(std::max<std::int64_t>(*record.modified, 0)); // ,"mtime":M
+    }
+    if (written != keys || length != text.size())
+        return false;
+    return std::none_of(record.name.begin(), record.name.end(),
+                        [](char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; });
+}
+
 void NcduJsonWriter::writeRecord(const Record& record)
 {
     put("{\"name\":\"");
@@ -199,6 +275,16 @@ void NcduJsonWriter::putFlag(std::string_view key, bool value)
     put(",\"");
     put(key);
     put(value ? "\":true" : "\":false");
+}
+
+void NcduJsonWriter::putBlock(std::string_view bytes)
+{
+    if (bytes.size() < m_capacity / 4)
+        return put(bytes);
+    flush();
+    if (!m_failed && std::fwrite(bytes.data(), 1, bytes.size(), m_out) != bytes.size())
+        fail();
+    m_flushed += bytes.size();
 }
 
 void NcduJsonWriter::putInPieces(std::string_view text)

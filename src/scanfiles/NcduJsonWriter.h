@@ -52,6 +52,11 @@ public:
         // Seconds since the epoch; written as 0 when earlier, not written when unknown.
         std::optional<std::int64_t> modified;
     };
+    // Whether writeRecord(record) writes exactly `text`: an entry's object as the reader
+    // hands it over (ScanFileEntry::text, `keys` its keys), whose values `record` holds
+    // unchanged. Then it may be put as it is, without formatting it anew.
+    [[nodiscard]] static bool writesAs(const Record& record, std::string_view text,
+                                       std::uint16_t keys);
     // With `totalAt`, the position of the total's digits goes there, for a writer that
     // writes an estimate first and the true total over it at the end.
     void writeHeader(std::int64_t timestamp, const ScanOptions& options, std::int64_t total,
@@ -63,6 +68,8 @@ public:
     [[nodiscard]] bool rewind(std::uint64_t position);
     // Writes out the buffer; false when writing failed (errno tells why).
     [[nodiscard]] bool finish();
+    // Puts `bytes` as they are: large ones go straight to the output, past the buffer.
+    void putBlock(std::string_view bytes);
     void put(char c)
     {
         if (m_used == m_capacity)

@@ -18,6 +18,21 @@ enum class ExcludedReason : std::uint8_t
     other     // a reason this reader does not know
 };
 
+// The keys of an entry's object in ncdu's export, as bits, in the order this program's
+// writer puts them (NcduJsonWriter::writeRecord()).
+namespace EntryKey {
+constexpr std::uint16_t name = 1 << 0;
+constexpr std::uint16_t asize = 1 << 1;
+constexpr std::uint16_t dsize = 1 << 2;
+constexpr std::uint16_t dev = 1 << 3;
+constexpr std::uint16_t ino = 1 << 4;
+constexpr std::uint16_t nlink = 1 << 5;
+constexpr std::uint16_t hlnkc = 1 << 6;
+constexpr std::uint16_t notreg = 1 << 7;
+constexpr std::uint16_t readError = 1 << 8;
+constexpr std::uint16_t mtime = 1 << 9;
+} // namespace EntryKey
+
 // The figures of one entry as a scan file records them. Absent numbers read 0. `name`
 // is the raw bytes (not necessarily UTF-8) and is valid only during the event call.
 struct ScanFileEntry
@@ -37,6 +52,12 @@ struct ScanFileEntry
     bool readError = false;
     bool notreg = false;
     ExcludedReason excluded = ExcludedReason::none;
+    // A file's object as the file has it, where the reader has it whole, its keys are
+    // `keys` and come in the order this program writes them, and its name holds no escape;
+    // otherwise empty. Valid only during the event call. A writer may then put it as it is
+    // when it would write the same (NcduJsonWriter::writesAs()).
+    std::string_view text;
+    std::uint16_t keys = 0; // EntryKey bits
 
     // The modification time in seconds, none where `mtime` is 0 (what writers put when they
     // have none); times beyond INT64_MAX read as INT64_MAX.

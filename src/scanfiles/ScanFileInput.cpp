@@ -38,6 +38,8 @@ ScanFileInput::~ScanFileInput()
 {
     if (m_file)
         gzclose_r(static_cast<gzFile>(m_file));
+    if (m_plain >= 0)
+        ::close(m_plain);
 }
 
 std::string ScanFileInput::open(const std::string& path)
@@ -60,6 +62,24 @@ std::string ScanFileInput::open(const std::string& path)
         return notRegular(status.st_mode);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (m_progress)
+        m_progress->bytesTotal.fetch_add(std::uint64_t(status.st_size));
+    // A plain file is read as it is, piece by piece as asked, without zlib's buffer in
+    // between: reading only the start of a file then reads only that. Like zlib, only the
+    // first bytes tell whether it is compressed.
+    unsigned char magic[2] = {};
+    ssize_t got = 0;
+    while ((got = ::pread(fd, magic, sizeof magic, 0)) < 0 && errno == EINTR) {
+    }
+    if (got < 0) {
+        const int error = errno;
+        ::close(fd);
+        return systemError(error);
+    }
+    if (got < 2 || magic[0] != 0x1f || magic[1] != 0x8b) {
+        m_plain = fd;
+        return {};
+    }
     gzFile file = gzdopen(fd, "rb");
     if (!file) {
         ::close(fd);
@@ -67,18 +87,19 @@ std::string ScanFileInput::open(const std::string& path)
     }
     gzbuffer(file, 1u << 17);
     m_file = file;
-    if (m_progress)
-        m_progress->bytesTotal.fetch_add(std::uint64_t(status.st_size));
+    m_compressed = true;
     return {};
 }
 
 long ScanFileInput::read(char* buffer, std::size_t capacity)
 {
-    auto* file = static_cast<gzFile>(m_file);
     if (m_progress && m_progress->cancel.load(std::memory_order_relaxed)) {
         m_problem = "reading was cancelled";
         return -1;
     }
+    if (m_plain >= 0)
+        return readPlain(buffer, capacity);
+    auto* file = static_cast<gzFile>(m_file);
     const unsigned want = unsigned(std::min<std::size_t>(capacity, INT_MAX));
     const int count = gzread(file, buffer, want);
     if (m_progress) {
@@ -87,8 +108,6 @@ long ScanFileInput::read(char* buffer, std::size_t capacity)
             m_progress->bytesRead.fetch_add(at - m_counted, std::memory_order_relaxed);
         m_counted = std::max(m_counted, at);
     }
-    // gzdirect is settled once the first bytes have been looked at.
-    m_compressed = gzdirect(file) == 0;
     // Bytes read before a failure are handed out first; the failure stays and is reported
     // by the next call, so its place in the text is exact.
     if (count > 0)
@@ -107,4 +126,19 @@ long ScanFileInput::read(char* buffer, std::size_t capacity)
         return -1;
     }
     return count;
+}
+
+long ScanFileInput::readPlain(char* buffer, std::size_t capacity)
+{
+    ssize_t count = 0;
+    while ((count = ::read(m_plain, buffer, std::min<std::size_t>(capacity, INT_MAX))) < 0 &&
+           errno == EINTR) {
+    }
+    if (count < 0) {
+        m_problem = systemError(errno);
+        return -1;
+    }
+    if (m_progress)
+        m_progress->bytesRead.fetch_add(std::uint64_t(count), std::memory_order_relaxed);
+    return long(count);
 }

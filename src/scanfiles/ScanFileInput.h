@@ -14,9 +14,10 @@ struct ScanFileProgress
     std::atomic<bool> cancel{false};          // raised: reading ends with a failure
 };
 
-// The bytes of a scan file, plain or gzip-compressed (detected from the content, as
+// The bytes of a scan file, plain or gzip-compressed (detected from the first two bytes, as
 // `gzip` and `ncdu -o- | gzip` make them; concatenated members are read as one text).
-// Reads through zlib in fixed-size pieces, so memory stays bounded whatever the size.
+// Compressed files are read through zlib in fixed-size pieces, plain ones as they are in
+// the pieces asked for, so memory stays bounded whatever the size.
 // Not thread-safe; one object reads one file.
 class ScanFileInput
 {
@@ -41,7 +42,10 @@ public:
     [[nodiscard]] const std::string& problem() const { return m_problem; }
 
 private:
+    [[nodiscard]] long readPlain(char* buffer, std::size_t capacity);
+
     void* m_file = nullptr; // gzFile, kept opaque so zlib stays out of the header
+    int m_plain = -1;       // the descriptor of a file that is not compressed
     bool m_compressed = false;
     std::string m_problem;
     ScanFileProgress* m_progress = nullptr;

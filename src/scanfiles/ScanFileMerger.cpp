@@ -64,6 +64,8 @@ public:
     bool beginFolder(const ScanFileEntry& folder) override
     {
         m_part.rootPath = normalised(std::string(folder.name));
+        if (folder.hasDev)
+            m_part.rootDevice = folder.dev;
         m_found = true;
         return false;
     }
@@ -76,15 +78,16 @@ public:
 
 } // namespace
 
-// Passes one part's events on, splicing in the parts that lie inside its tree.
+// Passes one part's events on to `events`, splicing in the parts that lie inside its tree
+// (through `merger`, which may be null when there are none). Failures go to `error`.
 class ScanFileMerger::Reader final : public ScanFileEvents
 {
 public:
-    Reader(ScanFileMerger& merger, const Part& part, std::vector<const Part*> nested,
-           std::string rootName)
-        : m_merger(merger), m_part(part), m_nested(std::move(nested)),
-          m_placed(m_nested.size(), false), m_unplaced(m_nested.size()),
-          m_rootName(std::move(rootName))
+    Reader(ScanFileMerger* merger, ScanFileEvents& events, std::string& error, const Part& part,
+           std::vector<const Part*> nested, std::string rootName)
+        : m_merger(merger), m_events(events), m_error(error), m_part(part),
+          m_nested(std::move(nested)), m_placed(m_nested.size(), false),
+          m_unplaced(m_nested.size()), m_rootName(std::move(rootName))
     {
     }
 
@@ -97,40 +100,40 @@ public:
             m_paths.push_back(m_part.rootPath);
             ScanFileEntry root = folder;
             root.name = m_rootName;
-            return forward(m_merger.m_events->beginFolder(root));
+            return forward(m_events.beginFolder(root));
         }
         m_paths.push_back(childPath(m_paths.back(), folder.name));
         if ((m_awaiting = takePartAt(m_paths.back())))
             return true; // spliced at its end when it holds nothing
-        return forward(m_merger.m_events->beginFolder(folder));
+        return forward(m_events.beginFolder(folder));
     }
     bool entry(const ScanFileEntry& file) override
     {
         if (m_awaiting)
             return overlap(*m_awaiting);
         if (m_unplaced == 0) // nothing left to splice: no path to build for each file
-            return file.excluded != ExcludedReason::none || forward(m_merger.m_events->entry(file));
+            return file.excluded != ExcludedReason::none || forward(m_events.entry(file));
         const std::string path = childPath(m_paths.back(), file.name);
         if (const Part* part = takePartAt(path)) {
             if (file.excluded == ExcludedReason::none)
                 return fail(m_part.file + " holds " + path + " as a file, " + part->file +
                             " as a scanned folder");
-            return m_merger.splicePart(*part, takeInside(path));
+            return m_merger->splicePart(*part, takeInside(path));
         }
-        return file.excluded != ExcludedReason::none || forward(m_merger.m_events->entry(file));
+        return file.excluded != ExcludedReason::none || forward(m_events.entry(file));
     }
     bool endFolder() override
     {
         const std::string path = m_paths.back();
         m_paths.pop_back();
         if (const Part* part = std::exchange(m_awaiting, nullptr))
-            return m_merger.splicePart(*part, takeInside(path));
+            return m_merger->splicePart(*part, takeInside(path));
         std::vector<const Part*> inside = takeInside(path);
-        if (!inside.empty() && !m_merger.spliceUnder(path, std::move(inside)))
+        if (!inside.empty() && !m_merger->spliceUnder(path, std::move(inside)))
             return false;
-        return forward(m_merger.m_events->endFolder());
+        return forward(m_events.endFolder());
     }
-    [[nodiscard]] std::string stopReason() const override { return m_merger.m_error; }
+    [[nodiscard]] std::string stopReason() const override { return m_error; }
 
 private:
     // The part scanned at `path`, if one is not placed yet, now placed: each part goes in
@@ -166,17 +169,19 @@ private:
     }
     bool fail(std::string error)
     {
-        m_merger.m_error = std::move(error);
+        m_error = std::move(error);
         return false;
     }
     bool forward(bool keepReading)
     {
-        if (!keepReading && m_merger.m_error.empty())
-            m_merger.m_error = m_merger.m_events->stopReason();
+        if (!keepReading && m_error.empty())
+            m_error = m_events.stopReason();
         return keepReading;
     }
 
-    ScanFileMerger& m_merger;
+    ScanFileMerger* m_merger; // null when nothing is nested
+    ScanFileEvents& m_events;
+    std::string& m_error;
     const Part& m_part;
     std::vector<const Part*> m_nested;
     std::vector<bool> m_placed;
@@ -278,9 +283,10 @@ std::int64_t ScanFileMerger::recordedTotal() const
     return sum;
 }
 
-std::string ScanFileMerger::run(ScanFileEvents& events)
+std::string ScanFileMerger::run(ScanFileEvents& events, PartSource* source)
 {
     m_events = &events;
+    m_source = source;
     m_error.clear();
     ScanFileHeader header;
     header.majorVersion = 1;
@@ -337,15 +343,78 @@ bool ScanFileMerger::spliceUnder(const std::string& path, std::vector<const Part
     return true;
 }
 
+std::string ScanFileMerger::nameInMerge(const Part& part) const
+{
+    const std::size_t slash = part.rootPath.rfind('/');
+    return part.rootPath == m_rootPath || slash == std::string::npos
+               ? part.rootPath
+               : part.rootPath.substr(slash + 1);
+}
+
 bool ScanFileMerger::splicePart(const Part& part, std::vector<const Part*> nested)
 {
-    const bool isRoot = part.rootPath == m_rootPath;
-    const std::size_t slash = part.rootPath.rfind('/');
-    std::string name =
-        isRoot || slash == std::string::npos ? part.rootPath : part.rootPath.substr(slash + 1);
-    Reader reader(*this, part, std::move(nested), std::move(name));
+    if (m_source && nested.empty() && part.rootPath != m_rootPath &&
+        m_source->splice(std::size_t(&part - m_parts.data()), m_error))
+        return m_error.empty();
+    if (!m_error.empty())
+        return false;
+    Reader reader(this, *m_events, m_error, part, std::move(nested), nameInMerge(part));
     const auto error = readScanFile(part.file, reader);
     if (error && m_error.empty())
         m_error = error->message();
     return m_error.empty();
+}
+
+// The nearest part that holds part `index` in its tree, or none.
+std::optional<std::size_t> ScanFileMerger::holderOf(std::size_t index) const
+{
+    const std::string& path = m_parts[index].rootPath;
+    for (std::size_t end = path.rfind('/'); end != std::string::npos && end != 0;
+         end = path.rfind('/', end - 1)) {
+        const std::string folder = path.substr(0, end);
+        const auto at = std::lower_bound(
+            m_parts.begin(), m_parts.end(), folder,
+            [](const Part& part, const std::string& root) { return part.rootPath < root; });
+        if (at != m_parts.end() && at->rootPath == folder)
+            return std::size_t(at - m_parts.begin());
+    }
+    if (path.size() > 1 && path.front() == '/' && !m_parts.empty() &&
+        m_parts.front().rootPath == "/")
+        return 0;
+    return std::nullopt;
+}
+
+std::vector<std::size_t> ScanFileMerger::partsHoldingNoOther() const
+{
+    std::vector<bool> holds(m_parts.size(), false);
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        if (const auto holder = holderOf(i))
+            holds[*holder] = true;
+    }
+    std::vector<std::size_t> leaves;
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        if (!holds[i] && m_parts[i].rootPath != m_rootPath)
+            leaves.push_back(i);
+    }
+    return leaves;
+}
+
+std::uint64_t ScanFileMerger::deviceAbove(std::size_t index) const
+{
+    for (auto holder = holderOf(index); holder; holder = holderOf(*holder)) {
+        if (m_parts[*holder].rootDevice)
+            return *m_parts[*holder].rootDevice;
+    }
+    return 0;
+}
+
+std::string ScanFileMerger::readPart(std::size_t index, ScanFileEvents& events) const
+{
+    const Part& part = m_parts[index];
+    std::string failure;
+    Reader reader(nullptr, events, failure, part, {}, nameInMerge(part));
+    const auto error = readScanFile(part.file, reader);
+    if (error && failure.empty())
+        failure = error->message();
+    return failure;
 }

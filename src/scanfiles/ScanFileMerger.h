@@ -31,6 +31,19 @@ public:
         std::string rootPath; // without a trailing '/'
         std::optional<RecordedScan> recorded;
         std::int64_t timestamp = 0;
+        std::optional<std::uint64_t> rootDevice; // the device its root folder records
+    };
+
+    // Where run() may take a part that holds no other part from, already read: asked on
+    // run()'s thread, in the order run() reaches such parts, before it reads one itself.
+    class PartSource
+    {
+    public:
+        virtual ~PartSource() = default;
+        // Puts part `index` (see part()) in at the current place of run()'s events, as
+        // readPart() would have passed it. False when it did not (run() then reads the part
+        // itself); an error text in `error` when the part could not be read.
+        [[nodiscard]] virtual bool splice(std::size_t index, std::string& error) = 0;
     };
 
     // Reads the start of each file: its root and measures. An error text ("FILE: ...")
@@ -55,8 +68,23 @@ public:
     // records none, make it differ).
     [[nodiscard]] std::int64_t recordedTotal() const;
     // Reads every part into `events` (after prepare()). An empty text on success,
-    // otherwise why the parts were refused or which file could not be read.
-    [[nodiscard]] std::string run(ScanFileEvents& events);
+    // otherwise why the parts were refused or which file could not be read. `source`, when
+    // given, is asked for each part that holds no other.
+    [[nodiscard]] std::string run(ScanFileEvents& events, PartSource* source = nullptr);
+
+    // The parts, sorted by root path (after prepare()).
+    [[nodiscard]] const std::vector<Part>& parts() const { return m_parts; }
+    // The parts that hold no other part and are not the merged root: those run() reads as
+    // a whole at one place. Indices into parts(), in order.
+    [[nodiscard]] std::vector<std::size_t> partsHoldingNoOther() const;
+    // The device a part's root comes to lie on in the merge when no folder between it and
+    // the part that holds it records one: the nearest recorded root device above it, else 0.
+    [[nodiscard]] std::uint64_t deviceAbove(std::size_t index) const;
+    // Reads part `index`, which holds no other part, into `events` as run() passes it: its
+    // root first, named by its last path component, entries marked excluded left out. An
+    // empty text on success, else why it could not be read. Safe on any thread while no
+    // prepare() runs: it changes nothing in the merger.
+    [[nodiscard]] std::string readPart(std::size_t index, ScanFileEvents& events) const;
 
 private:
     class Reader;
@@ -64,9 +92,12 @@ private:
 
     [[nodiscard]] bool spliceUnder(const std::string& path, std::vector<const Part*> parts);
     [[nodiscard]] bool splicePart(const Part& part, std::vector<const Part*> nested);
+    [[nodiscard]] std::string nameInMerge(const Part& part) const;
+    [[nodiscard]] std::optional<std::size_t> holderOf(std::size_t index) const;
 
     std::vector<Part> m_parts; // sorted by root path
     std::string m_rootPath;
     ScanFileEvents* m_events = nullptr;
+    PartSource* m_source = nullptr;
     std::string m_error;
 };

@@ -169,6 +169,36 @@ std::string StreamingExport::openInPlace(std::FILE* out, std::int64_t timestamp,
     return {};
 }
 
+void StreamingExport::openBody(std::FILE* out)
+{
+    m_body = true;
+    m_writer = std::make_unique<NcduJsonWriter>(out, NcduJsonWriter::kBufferBytes / 4);
+}
+
+bool StreamingExport::finishBody()
+{
+    return m_writer->finish();
+}
+
+void StreamingExport::appendExported(std::string_view bytes)
+{
+    m_writer->putBlock(bytes);
+    if (m_inPlace && m_writer->position() - m_writtenBack >= kWritebackBytes)
+        startWriteback();
+}
+
+std::uint64_t StreamingExport::position() const
+{
+    return m_writer->position();
+}
+
+void StreamingExport::rewind(std::uint64_t position)
+{
+    // A failed rewind marks the writer failed, which the end reports.
+    (void)m_writer->rewind(position);
+    m_writtenBack = std::min(m_writtenBack, position);
+}
+
 bool StreamingExport::finishInPlace()
 {
     m_writer->put("]\n");
@@ -243,7 +273,7 @@ void StreamingExport::folderOpened(std::string_view name, const EntryFigures& ow
     const bool root = m_marks.empty();
     m_marks.push_back(m_writer->position());
     m_writer->put(root ? "[" : ",\n[");
-    m_writer->writeRecord({root ? std::string_view(m_rootPath) : name, own, otherDevice,
+    m_writer->writeRecord({root && !m_body ? std::string_view(m_rootPath) : name, own, otherDevice,
                            std::nullopt, false, readError, modified});
 }
 
@@ -251,16 +281,30 @@ void StreamingExport::fileAdded(std::string_view name, const EntryFigures& figur
                                 const HardLink* link, bool repeated, bool notRegular,
                                 std::optional<std::int64_t> modified)
 {
+    fileAdded(name, figures, link, repeated, notRegular, modified, {}, 0);
+}
+
+void StreamingExport::fileAdded(std::string_view name, const EntryFigures& figures,
+                                const HardLink* link, bool repeated, bool notRegular,
+                                std::optional<std::int64_t> modified, std::string_view text,
+                                std::uint16_t keys)
+{
     // As the tree keeps them: the counted figure stops at the largest size a node holds,
     // except on a repeated name, which keeps it aside.
     EntryFigures own = figures;
     std::int64_t& counted = m_options.diskUsage ? own.disk : own.apparent;
     if (!repeated)
         counted = std::min(counted, FolderNode::kMaxSize);
+    const NcduJsonWriter::Record record{
+        name,       own,   std::nullopt, link ? std::optional<HardLink>(*link) : std::nullopt,
+        notRegular, false, modified};
     m_writer->put(",\n");
-    m_writer->writeRecord({name, own, std::nullopt,
-                           link ? std::optional<HardLink>(*link) : std::nullopt, notRegular, false,
-                           modified});
+    // Written as it was read when nothing would differ: no number to format anew.
+    if (!text.empty() && counted == (m_options.diskUsage ? figures.disk : figures.apparent) &&
+        NcduJsonWriter::writesAs(record, text, keys))
+        m_writer->put(text);
+    else
+        m_writer->writeRecord(record);
     if (m_inPlace && m_writer->position() - m_writtenBack >= kWritebackBytes)
         startWriteback();
 }
@@ -277,8 +321,6 @@ void StreamingExport::folderClosed(std::int64_t total)
 
 void StreamingExport::folderDropped()
 {
-    // A failed rewind marks the writer failed, which writeTo() reports.
-    (void)m_writer->rewind(m_marks.back());
-    m_writtenBack = std::min(m_writtenBack, m_marks.back());
+    rewind(m_marks.back());
     m_marks.pop_back();
 }

@@ -44,6 +44,20 @@ public:
     // success, otherwise why `out` cannot be written in place (then open() may still be used).
     [[nodiscard]] std::string openInPlace(std::FILE* out, std::int64_t timestamp,
                                           std::int64_t guessedTotal);
+    // Writes only the entries to `out` (no header, no closing bracket), for a folder
+    // exported apart that another export takes in with appendExported(); the root keeps
+    // the name its report gives. finishBody() writes out what is buffered (false when
+    // writing failed).
+    void openBody(std::FILE* out);
+    [[nodiscard]] bool finishBody();
+    // Puts bytes of a folder exported apart (openBody()) at the current place, as the
+    // entry that follows those written so far.
+    void appendExported(std::string_view bytes);
+    // Bytes written so far, and dropping those written after such a position.
+    [[nodiscard]] std::uint64_t position() const;
+    void rewind(std::uint64_t position);
+    // The root's total once it is closed.
+    [[nodiscard]] std::int64_t total() const { return m_total; }
     // Whether the walk ended with its root folder kept: only then is there a scan to write.
     [[nodiscard]] bool complete() const { return m_complete; }
     // Writes the whole export to `out`; false when writing failed (errno tells why).
@@ -61,6 +75,12 @@ public:
                       std::optional<std::int64_t> modified, bool readError) override;
     void fileAdded(std::string_view name, const EntryFigures& figures, const HardLink* link,
                    bool repeated, bool notRegular, std::optional<std::int64_t> modified) override;
+    // As fileAdded(), where `text` may be the file's object as a scan file has it
+    // (ScanFileEntry::text and keys, read as these values): it is put as it is when it is
+    // what would be written.
+    void fileAdded(std::string_view name, const EntryFigures& figures, const HardLink* link,
+                   bool repeated, bool notRegular, std::optional<std::int64_t> modified,
+                   std::string_view text, std::uint16_t keys);
     void folderClosed(std::int64_t total) override;
     void folderDropped() override;
 
@@ -79,4 +99,5 @@ private:
     std::vector<std::uint64_t> m_marks; // spool position where each open folder starts
     std::int64_t m_total = 0;
     bool m_complete = false;
+    bool m_body = false; // openBody()
 };

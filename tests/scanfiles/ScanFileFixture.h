@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <zlib.h>
 
 // Scan files written into a temporary folder, and a compact outline of a tree to compare
@@ -104,4 +106,19 @@ inline QByteArray mtimesToTheDay(const QByteArray& json)
         from = match.capturedEnd();
     }
     return (result + text.mid(from)).toLatin1();
+}
+
+// Everything `out` holds, from its start.
+inline std::string contentOf(std::FILE* out)
+{
+    std::fflush(out);
+    std::string text;
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(::fileno(out), buffer, sizeof buffer, at);
+        if (got <= 0)
+            return text;
+        text.append(buffer, std::size_t(got));
+        at += got;
+    }
 }

@@ -24,21 +24,6 @@ std::string toTheDay(const std::string& json)
     return mtimesToTheDay(QByteArray::fromStdString(json)).toStdString();
 }
 
-// Everything `out` holds, from its start.
-std::string contentOf(std::FILE* out)
-{
-    std::fflush(out);
-    std::string text;
-    char buffer[1 << 16];
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(::fileno(out), buffer, sizeof buffer, at);
-        if (got <= 0)
-            return text;
-        text.append(buffer, std::size_t(got));
-        at += got;
-    }
-}
-
 // The export as the tree-building scan writes it; "absent" when there is no tree.
 std::string exportOfTree(const std::string& folder, const ScanOptions& options)
 {
