@@ -15,9 +15,6 @@
 namespace {
 
 constexpr std::size_t kSpoolBufferBytes = 64 * 1024;
-// How much an export written in place gathers before asking the disk to take it, so that
-// the sync at the end finds little left to write.
-constexpr std::uint64_t kWritebackBytes = 32 << 20;
 
 // An unnamed file in `folder` (O_TMPFILE), or where the file system has none, a named one
 // that is unlinked at once.
@@ -129,6 +126,14 @@ StreamingExport::StreamingExport(ScanObserver& reporter, std::string rootPath, S
 
 StreamingExport::~StreamingExport()
 {
+    if (m_syncer.joinable()) {
+        {
+            const std::lock_guard lock(m_syncMutex);
+            m_syncEnd = true;
+        }
+        m_syncWanted.notify_one();
+        m_syncer.join();
+    }
     m_writer.reset();
     if (m_spool)
         std::fclose(m_spool);
@@ -152,7 +157,7 @@ std::string StreamingExport::open(const std::string& folder)
 }
 
 std::string StreamingExport::openInPlace(std::FILE* out, std::int64_t timestamp,
-                                         std::int64_t guessedTotal)
+                                         std::int64_t guessedTotal, std::uint64_t writebackBytes)
 {
     struct stat status
     {
@@ -163,6 +168,7 @@ std::string StreamingExport::openInPlace(std::FILE* out, std::int64_t timestamp,
         (::fcntl(fd, F_GETFL) & O_APPEND) != 0)
         return "not a plain file written from its start";
     m_inPlace = out;
+    m_writebackBytes = writebackBytes;
     m_writer = std::make_unique<NcduJsonWriter>(out, kSpoolBufferBytes);
     m_writer->writeHeader(timestamp, m_options, guessedTotal, false, &m_totalAt);
     m_guessLength = numberText(guessedTotal).size();
@@ -183,7 +189,7 @@ bool StreamingExport::finishBody()
 void StreamingExport::appendExported(std::string_view bytes)
 {
     m_writer->putBlock(bytes);
-    if (m_inPlace && m_writer->position() - m_writtenBack >= kWritebackBytes)
+    if (m_inPlace && m_writer->position() - m_writtenBack >= m_writebackBytes)
         startWriteback();
 }
 
@@ -222,6 +228,29 @@ void StreamingExport::startWriteback()
     (void)::sync_file_range(::fileno(m_inPlace), off_t(m_writtenBack),
                             off_t(written - m_writtenBack), SYNC_FILE_RANGE_WRITE);
     m_writtenBack = written;
+    if (!m_syncer.joinable())
+        m_syncer = std::thread([this] { syncAsItGoes(); });
+    {
+        const std::lock_guard lock(m_syncMutex);
+        ++m_syncRequests;
+    }
+    m_syncWanted.notify_one();
+}
+
+void StreamingExport::syncAsItGoes()
+{
+    const int fd = ::fileno(m_inPlace);
+    std::uint64_t done = 0;
+    std::unique_lock lock(m_syncMutex);
+    for (;;) {
+        m_syncWanted.wait(lock, [&] { return m_syncEnd || m_syncRequests != done; });
+        if (m_syncEnd)
+            return;
+        done = m_syncRequests;
+        lock.unlock();
+        (void)::fdatasync(fd); // a failure shows in the sync at the end
+        lock.lock();
+    }
 }
 
 bool StreamingExport::writeTo(std::FILE* out, std::int64_t timestamp)
@@ -305,7 +334,7 @@ void StreamingExport::fileAdded(std::string_view name, const EntryFigures& figur
         m_writer->put(text);
     else
         m_writer->writeRecord(record);
-    if (m_inPlace && m_writer->position() - m_writtenBack >= kWritebackBytes)
+    if (m_inPlace && m_writer->position() - m_writtenBack >= m_writebackBytes)
         startWriteback();
 }
 

@@ -5,9 +5,12 @@
 #include "ScanObserver.h"
 #include "ScanOptions.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Writes a scan in ncdu's JSON export format while the walk runs (see streamFolder()):
@@ -28,7 +31,8 @@
 // file moved to make room, which is rare.
 //
 // Lines of failures and progress go on to `reporter`. Not thread-safe: the walking thread
-// drives it.
+// drives it. Written in place, it starts a thread that syncs the output as it grows, joined
+// by the destructor.
 class StreamingExport final : public ScanObserver
 {
 public:
@@ -39,11 +43,18 @@ public:
 
     // Creates the spool in `folder`; an empty text on success, otherwise "<folder>: reason".
     [[nodiscard]] std::string open(const std::string& folder);
+    // How much an export written in place gathers before handing it to the disk, so that
+    // the sync at the end finds little left to write.
+    static constexpr std::uint64_t kWritebackBytes = 32 << 20;
+
     // Writes straight into `out`, a regular file at its start, from here on; the header
-    // records `timestamp` and, until finishInPlace(), `guessedTotal`. An empty text on
-    // success, otherwise why `out` cannot be written in place (then open() may still be used).
+    // records `timestamp` and, until finishInPlace(), `guessedTotal`. Every `writebackBytes`
+    // written, the disk is asked to take them, and a thread of the export's own makes them
+    // durable (fdatasync) while writing goes on. An empty text on success, otherwise why
+    // `out` cannot be written in place (then open() may still be used).
     [[nodiscard]] std::string openInPlace(std::FILE* out, std::int64_t timestamp,
-                                          std::int64_t guessedTotal);
+                                          std::int64_t guessedTotal,
+                                          std::uint64_t writebackBytes = kWritebackBytes);
     // Writes only the entries to `out` (no header, no closing bracket), for a folder
     // exported apart that another export takes in with appendExported(); the root keeps
     // the name its report gives. finishBody() writes out what is buffered (false when
@@ -86,18 +97,27 @@ public:
 
 private:
     void startWriteback();
+    void syncAsItGoes();
 
     ScanObserver& m_reporter;
     std::string m_rootPath;
     ScanOptions m_options;
     std::FILE* m_spool = nullptr;
     std::unique_ptr<NcduJsonWriter> m_writer;
-    std::FILE* m_inPlace = nullptr;     // the output, when written in place
-    std::uint64_t m_totalAt = 0;        // where the header's total starts, in place
-    std::size_t m_guessLength = 0;      // the length of the total written there first
-    std::uint64_t m_writtenBack = 0;    // bytes of the output handed to the disk so far
+    std::FILE* m_inPlace = nullptr;  // the output, when written in place
+    std::uint64_t m_totalAt = 0;     // where the header's total starts, in place
+    std::size_t m_guessLength = 0;   // the length of the total written there first
+    std::uint64_t m_writtenBack = 0; // bytes of the output handed to the disk so far
+    std::uint64_t m_writebackBytes = kWritebackBytes;
     std::vector<std::uint64_t> m_marks; // spool position where each open folder starts
     std::int64_t m_total = 0;
     bool m_complete = false;
+    // A thread of its own makes the output durable piece by piece while it is written, so
+    // that the sync at the end has little left to wait for.
+    std::thread m_syncer;
+    std::mutex m_syncMutex;
+    std::condition_variable m_syncWanted;
+    std::uint64_t m_syncRequests = 0; // guarded by m_syncMutex, as is m_syncEnd
+    bool m_syncEnd = false;
     bool m_body = false; // openBody()
 };

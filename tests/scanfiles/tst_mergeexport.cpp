@@ -71,7 +71,8 @@ Merged merge(const std::vector<std::string>& paths, unsigned threads,
     SilentScanObserver silent;
     StreamingExport sink(silent, merger.rootPath(), options);
     std::FILE* out = std::tmpfile();
-    if (!sink.openInPlace(out, merger.timestamp(), merger.recordedTotal()).empty())
+    // Handed to the disk and synced every few bytes, as a large output is.
+    if (!sink.openInPlace(out, merger.timestamp(), merger.recordedTotal(), 512).empty())
         qFatal("cannot write in place");
     ScanFileExport exporter(sink, options);
     {
