@@ -191,11 +191,11 @@ void MergedPartReader::waitUntilAllBegun()
 bool MergedPartReader::splice(std::size_t index, std::string& error)
 {
     std::unique_lock lock(m_mutex);
-    Job* job = nullptr;
-    for (Job& candidate : m_jobs) {
-        if (candidate.part == index)
-            job = &candidate;
-    }
+    // The jobs follow the parts' order.
+    const auto at =
+        std::lower_bound(m_jobs.begin(), m_jobs.end(), index,
+                         [](const Job& job, std::size_t part) { return job.part < part; });
+    Job* job = at != m_jobs.end() && at->part == index ? &*at : nullptr;
     if (!job || job->state == State::merged || job->state == State::cancelled)
         return false;
     if (job->state == State::waiting || job->device != m_exporter.device()) {
