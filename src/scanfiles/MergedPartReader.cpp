@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -38,57 +37,36 @@ private:
 
 } // namespace
 
-// A stdio stream whose writes become a job's chunks, waiting while the job holds enough.
-class MergedPartReader::ChunkStream
+// Takes a part's export buffers as its job's chunks, waiting while the job holds enough,
+// and gives back a spare buffer.
+class MergedPartReader::ChunkSink final : public NcduJsonWriter::BufferSink
 {
 public:
-    ChunkStream(MergedPartReader& owner, Job& job) : m_owner(owner), m_job(job)
-    {
-        cookie_io_functions_t functions{};
-        functions.write = &ChunkStream::write;
-        m_file = ::fopencookie(this, "w", functions);
-        if (m_file)
-            std::setvbuf(m_file, nullptr, _IONBF, 0); // the writer buffers already
-    }
-    ~ChunkStream()
-    {
-        if (m_file)
-            std::fclose(m_file);
-    }
-    ChunkStream(const ChunkStream&) = delete;
-    ChunkStream& operator=(const ChunkStream&) = delete;
+    ChunkSink(MergedPartReader& owner, Job& job) : m_owner(owner), m_job(job) {}
 
-    [[nodiscard]] std::FILE* file() const { return m_file; }
+    std::unique_ptr<char[]> exchange(std::unique_ptr<char[]> full, std::size_t used) override
+    {
+        std::unique_lock lock(m_owner.m_mutex);
+        m_owner.m_changed.wait(
+            lock, [&] { return m_job.stop.load() || m_job.queued < m_owner.m_aheadBytes; });
+        if (m_job.stop.load()) {
+            errno = ECANCELED;
+            return nullptr;
+        }
+        m_job.chunks.push_back({std::move(full), used});
+        m_job.queued += used;
+        m_owner.m_changed.notify_all();
+        // Buffers go round: fresh ones would be mapped, faulted in and unmapped each time.
+        if (m_owner.m_spare.empty())
+            return std::make_unique_for_overwrite<char[]>(kChunkBytes);
+        std::unique_ptr<char[]> spare = std::move(m_owner.m_spare.back());
+        m_owner.m_spare.pop_back();
+        return spare;
+    }
 
 private:
-    static ssize_t write(void* cookie, const char* bytes, std::size_t size)
-    {
-        auto& stream = *static_cast<ChunkStream*>(cookie);
-        MergedPartReader& owner = stream.m_owner;
-        Job& job = stream.m_job;
-        std::unique_lock lock(owner.m_mutex);
-        owner.m_changed.wait(lock,
-                             [&] { return job.stop.load() || job.queued < owner.m_aheadBytes; });
-        if (job.stop.load()) {
-            errno = ECANCELED;
-            return -1;
-        }
-        // Buffers go round: fresh ones would be mapped, faulted in and unmapped each time.
-        std::string chunk;
-        if (!owner.m_spare.empty()) {
-            chunk = std::move(owner.m_spare.back());
-            owner.m_spare.pop_back();
-        }
-        chunk.assign(bytes, size);
-        job.chunks.push_back(std::move(chunk));
-        job.queued += size;
-        owner.m_changed.notify_all();
-        return ssize_t(size);
-    }
-
     MergedPartReader& m_owner;
     Job& m_job;
-    std::FILE* m_file = nullptr;
 };
 
 MergedPartReader::MergedPartReader(const ScanFileMerger& merger, const ScanOptions& options,
@@ -154,22 +132,18 @@ void MergedPartReader::read(Job& job)
     std::string error;
     std::int64_t total = 0;
     {
-        ChunkStream stream(*this, job);
+        ChunkSink chunks(*this, job);
         SilentScanObserver silent;
         StreamingExport sink(silent, {}, m_options);
-        if (!stream.file()) {
-            error = "cannot buffer a part: out of memory";
-        } else {
-            sink.openBody(stream.file());
-            ScanFileExport exporter(sink, m_options, job.device);
-            exporter.keepFirstNames(&job.firstNames);
-            Stoppable events(exporter, job.stop);
-            error = m_merger.readPart(job.part, events);
-            // A failed write here is a stop (then nothing is used) or memory running out.
-            if (error.empty() && !sink.finishBody())
-                error = "cannot buffer a part: out of memory";
-            total = sink.total();
-        }
+        sink.openBody(chunks, kChunkBytes);
+        ScanFileExport exporter(sink, m_options, job.device);
+        exporter.keepFirstNames(&job.firstNames);
+        Stoppable events(exporter, job.stop);
+        error = m_merger.readPart(job.part, events);
+        // A failed hand-over is a stop: then nothing of the part is used.
+        if (error.empty() && !sink.finishBody())
+            error = "reading was stopped";
+        total = sink.total();
     }
     const std::lock_guard lock(m_mutex);
     job.error = std::move(error);
@@ -203,8 +177,8 @@ bool MergedPartReader::splice(std::size_t index, std::string& error)
         // after it.
         job->state = job->state == State::waiting ? State::merged : State::cancelled;
         job->stop = true;
-        for (std::string& chunk : job->chunks)
-            m_spare.push_back(std::move(chunk));
+        for (Chunk& chunk : job->chunks)
+            m_spare.push_back(std::move(chunk.bytes));
         job->chunks.clear();
         m_next = std::size_t(job - m_jobs.data()) + 1;
         m_changed.notify_all();
@@ -225,14 +199,14 @@ bool MergedPartReader::takeFrom(Job& job, std::string& error)
         m_changed.wait(lock, [&] { return !job.chunks.empty() || job.state != State::reading; });
         if (job.chunks.empty())
             break;
-        std::string chunk = std::move(job.chunks.front());
+        Chunk chunk = std::move(job.chunks.front());
         job.chunks.pop_front();
-        job.queued -= chunk.size();
+        job.queued -= chunk.size;
         m_changed.notify_all();
         lock.unlock();
-        m_sink.appendExported(chunk);
+        m_sink.appendExported({chunk.bytes.get(), chunk.size});
         lock.lock();
-        m_spare.push_back(std::move(chunk));
+        m_spare.push_back(std::move(chunk.bytes));
     }
     job.state = State::merged;
     if (!job.error.empty()) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,19 +67,25 @@ private:
         merged,   // the merge read it itself, or took what a thread made
         cancelled // the merge read it itself while a thread had it
     };
+    struct Chunk
+    {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
     struct Job
     {
         std::size_t part = 0; // index into the merger's parts
         State state = State::waiting;
         std::atomic<bool> stop{false}; // the thread reading it is to give up
         std::uint64_t device = 0;      // the device the part's export assumed above it
-        std::deque<std::string> chunks;
+        std::deque<Chunk> chunks;
         std::size_t queued = 0; // bytes in `chunks`
         std::string error;
         std::int64_t total = 0;
         std::vector<ScanFileExport::FirstName> firstNames;
     };
-    class ChunkStream;
+    class ChunkSink;
+    static constexpr std::size_t kChunkBytes = std::size_t(256) << 10;
 
     void work();
     void read(Job& job);
@@ -94,9 +101,9 @@ private:
 
     std::mutex m_mutex; // guards the jobs, m_next and m_stopping
     std::condition_variable m_changed;
-    std::vector<Job> m_jobs;          // in the order of the parts' paths
-    std::size_t m_next = 0;           // where the threads look for a part first
-    std::vector<std::string> m_spare; // chunk buffers copied out, for reuse
+    std::vector<Job> m_jobs;                      // in the order of the parts' paths
+    std::size_t m_next = 0;                       // where the threads look for a part first
+    std::vector<std::unique_ptr<char[]>> m_spare; // chunk buffers copied out, for reuse
     bool m_stopping = false;
 
     std::vector<std::thread> m_threads; // last: start once the rest is built

@@ -59,6 +59,12 @@ NcduJsonWriter::NcduJsonWriter(std::FILE* out, std::size_t bufferBytes)
 {
 }
 
+NcduJsonWriter::NcduJsonWriter(BufferSink& sink, std::size_t bufferBytes)
+    : m_sink(&sink), m_capacity(std::max<std::size_t>(bufferBytes, 16)),
+      m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity))
+{
+}
+
 bool NcduJsonWriter::write(const FolderTree& tree, std::string_view rootPath,
                            std::int64_t timestamp, const ScanOptions& options, bool stopped)
 {
@@ -94,7 +100,7 @@ bool NcduJsonWriter::finish()
     flush();
     if (m_failed)
         errno = m_error; // a failure long before the end still says why
-    return !m_failed && std::fflush(m_out) == 0;
+    return !m_failed && (!m_out || std::fflush(m_out) == 0);
 }
 
 bool NcduJsonWriter::rewind(std::uint64_t position)
@@ -102,6 +108,11 @@ bool NcduJsonWriter::rewind(std::uint64_t position)
     if (position >= m_flushed) {
         m_used = std::size_t(position - m_flushed);
         return true;
+    }
+    if (!m_out) { // what was handed over stays
+        errno = ESPIPE;
+        fail();
+        return false;
     }
     m_used = 0;
     m_flushed = position;
@@ -279,7 +290,7 @@ void NcduJsonWriter::putFlag(std::string_view key, bool value)
 
 void NcduJsonWriter::putBlock(std::string_view bytes)
 {
-    if (bytes.size() < m_capacity / 4)
+    if (bytes.size() < m_capacity / 4 || !m_out)
         return put(bytes);
     flush();
     if (!m_failed && std::fwrite(bytes.data(), 1, bytes.size(), m_out) != bytes.size())
@@ -330,8 +341,16 @@ void NcduJsonWriter::putNumber(std::int64_t value)
 
 void NcduJsonWriter::flush()
 {
-    if (m_used != 0 && !m_failed && std::fwrite(m_buffer.get(), 1, m_used, m_out) != m_used)
+    if (m_sink && m_used != 0 && !m_failed) {
+        m_buffer = m_sink->exchange(std::move(m_buffer), m_used);
+        if (!m_buffer) {
+            m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity); // to go on into
+            fail();
+        }
+    } else if (m_out && m_used != 0 && !m_failed &&
+               std::fwrite(m_buffer.get(), 1, m_used, m_out) != m_used) {
         fail();
+    }
     m_flushed += m_used;
     m_used = 0;
 }

@@ -27,8 +27,22 @@
 class NcduJsonWriter
 {
 public:
+    // Where a writer without a stream sends its bytes: each full buffer is handed over
+    // whole, and an empty one of the same size comes back (null: writing failed), so that
+    // nothing is copied on the way.
+    class BufferSink
+    {
+    public:
+        virtual ~BufferSink() = default;
+        [[nodiscard]] virtual std::unique_ptr<char[]> exchange(std::unique_ptr<char[]> full,
+                                                               std::size_t used) = 0;
+    };
+
     // `bufferBytes`: how much is gathered before each write to `out`.
     explicit NcduJsonWriter(std::FILE* out, std::size_t bufferBytes = kBufferBytes);
+    // Hands its buffers of `bufferBytes` to `sink` instead; rewind() then only goes back
+    // within the buffer.
+    NcduJsonWriter(BufferSink& sink, std::size_t bufferBytes);
 
     // Writes the whole document; false when writing failed (errno tells why). The header
     // records what the sizes count (disk usage, links once) as the tree counted them, and
@@ -96,7 +110,8 @@ private:
     void flush();
     void fail();
 
-    std::FILE* m_out;
+    std::FILE* m_out = nullptr;
+    BufferSink* m_sink = nullptr;
     std::size_t m_capacity;
     // Not zeroed: a small scan touches only the pages it writes.
     std::unique_ptr<char[]> m_buffer;

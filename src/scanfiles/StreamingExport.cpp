@@ -175,10 +175,10 @@ std::string StreamingExport::openInPlace(std::FILE* out, std::int64_t timestamp,
     return {};
 }
 
-void StreamingExport::openBody(std::FILE* out)
+void StreamingExport::openBody(NcduJsonWriter::BufferSink& out, std::size_t bufferBytes)
 {
     m_body = true;
-    m_writer = std::make_unique<NcduJsonWriter>(out, NcduJsonWriter::kBufferBytes / 4);
+    m_writer = std::make_unique<NcduJsonWriter>(out, bufferBytes);
 }
 
 bool StreamingExport::finishBody()

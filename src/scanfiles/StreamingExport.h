@@ -55,11 +55,11 @@ public:
     [[nodiscard]] std::string openInPlace(std::FILE* out, std::int64_t timestamp,
                                           std::int64_t guessedTotal,
                                           std::uint64_t writebackBytes = kWritebackBytes);
-    // Writes only the entries to `out` (no header, no closing bracket), for a folder
-    // exported apart that another export takes in with appendExported(); the root keeps
-    // the name its report gives. finishBody() writes out what is buffered (false when
-    // writing failed).
-    void openBody(std::FILE* out);
+    // Writes only the entries (no header, no closing bracket), in buffers of `bufferBytes`
+    // handed to `out`, for a folder exported apart that another export takes in with
+    // appendExported(); the root keeps the name its report gives. finishBody() hands over
+    // what is buffered (false when writing failed).
+    void openBody(NcduJsonWriter::BufferSink& out, std::size_t bufferBytes);
     [[nodiscard]] bool finishBody();
     // Puts bytes of a folder exported apart (openBody()) at the current place, as the
     // entry that follows those written so far.
