@@ -47,14 +47,24 @@ public:
     std::unique_ptr<char[]> exchange(std::unique_ptr<char[]> full, std::size_t used) override
     {
         std::unique_lock lock(m_owner.m_mutex);
-        m_owner.m_changed.wait(
-            lock, [&] { return m_job.stop.load() || m_job.queued < m_owner.m_aheadBytes; });
+        // The part the merge waits for only waits for the merge; the others also wait while
+        // all parts together hold what the threads may hold.
+        m_owner.m_changed.wait(lock, [&] {
+            return m_job.stop.load() ||
+                   (m_job.queued < m_owner.m_aheadBytes &&
+                    (&m_job == m_owner.m_current || m_owner.m_queued < m_owner.m_heldBytes));
+        });
         if (m_job.stop.load()) {
             errno = ECANCELED;
             return nullptr;
         }
+        m_owner.m_holding += m_job.chunks.empty() ? 1 : 0;
         m_job.chunks.push_back({std::move(full), used});
         m_job.queued += used;
+        m_owner.m_queued += used;
+        const Job* current = m_owner.m_current;
+        m_owner.m_peakAhead = std::max(m_owner.m_peakAhead,
+                                       m_owner.m_holding - (current && !current->chunks.empty()));
         m_owner.m_changed.notify_all();
         // Buffers go round: fresh ones would be mapped, faulted in and unmapped each time.
         if (m_owner.m_spare.empty())
@@ -73,7 +83,7 @@ MergedPartReader::MergedPartReader(const ScanFileMerger& merger, const ScanOptio
                                    ScanFileExport& exporter, StreamingExport& sink,
                                    unsigned threads, std::size_t aheadBytes)
     : m_merger(merger), m_options(options), m_exporter(exporter), m_sink(sink),
-      m_aheadBytes(aheadBytes)
+      m_aheadBytes(aheadBytes), m_heldBytes(std::max(1U, threads) * aheadBytes)
 {
     const std::vector<std::size_t> parts = merger.partsHoldingNoOther();
     m_jobs = std::vector<Job>(parts.size());
@@ -153,6 +163,12 @@ void MergedPartReader::read(Job& job)
     m_changed.notify_all();
 }
 
+std::size_t MergedPartReader::peakPartsAhead()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_peakAhead;
+}
+
 void MergedPartReader::waitUntilAllBegun()
 {
     std::unique_lock lock(m_mutex);
@@ -177,9 +193,12 @@ bool MergedPartReader::splice(std::size_t index, std::string& error)
         // after it.
         job->state = job->state == State::waiting ? State::merged : State::cancelled;
         job->stop = true;
+        m_holding -= job->chunks.empty() ? 0 : 1;
         for (Chunk& chunk : job->chunks)
             m_spare.push_back(std::move(chunk.bytes));
         job->chunks.clear();
+        m_queued -= job->queued;
+        job->queued = 0;
         m_next = std::size_t(job - m_jobs.data()) + 1;
         m_changed.notify_all();
         return false;
@@ -195,13 +214,17 @@ bool MergedPartReader::takeFrom(Job& job, std::string& error)
     const std::uint64_t start = m_sink.position();
     m_sink.appendExported(",\n");
     std::unique_lock lock(m_mutex);
+    m_current = &job;
+    m_changed.notify_all(); // its thread may wait for room that others hold
     for (;;) {
         m_changed.wait(lock, [&] { return !job.chunks.empty() || job.state != State::reading; });
         if (job.chunks.empty())
             break;
         Chunk chunk = std::move(job.chunks.front());
         job.chunks.pop_front();
+        m_holding -= job.chunks.empty() ? 1 : 0;
         job.queued -= chunk.size;
+        m_queued -= chunk.size;
         m_changed.notify_all();
         lock.unlock();
         m_sink.appendExported({chunk.bytes.get(), chunk.size});
@@ -209,6 +232,7 @@ bool MergedPartReader::takeFrom(Job& job, std::string& error)
         m_spare.push_back(std::move(chunk.bytes));
     }
     job.state = State::merged;
+    m_current = nullptr;
     if (!job.error.empty()) {
         error = job.error;
         return true;

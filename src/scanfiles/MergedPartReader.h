@@ -33,8 +33,10 @@
 // Each thread takes the next part not taken yet, in the order of the parts' paths (which is
 // the order the merge meets them in unless a part that holds them lists its folders
 // otherwise); a part the merge reaches before any thread took it is read by the merge, and
-// the threads go on after it. A thread holds at most `aheadBytes` of a part the merge has
-// not copied out, then waits: memory stays at threads x aheadBytes whatever the sizes.
+// the threads go on after it. A part holds at most `aheadBytes` the merge has not copied
+// out, and all parts together threads x aheadBytes, except the part the merge copies out
+// now, which only waits for the merge: memory stays bounded whatever the sizes, and the
+// merge never waits for a thread that waits for room.
 //
 // Threading: construct, splice() and destroy on the merge's thread; `exporter` and `sink`
 // are used only there. The destructor stops the threads and joins them.
@@ -54,6 +56,9 @@ public:
 
     // How many parts splice() took from the threads (for tests and benchmarks).
     [[nodiscard]] std::size_t partsTaken() const { return m_taken; }
+    // The most parts, other than the one splice() copies out, that held bytes at once (for
+    // tests).
+    [[nodiscard]] std::size_t peakPartsAhead();
     // Waits until the threads have begun every part (for tests: then splice() meets no part
     // that no thread took). Only while no part holds more than `aheadBytes`, or they wait.
     void waitUntilAllBegun();
@@ -97,12 +102,17 @@ private:
     ScanFileExport& m_exporter;
     StreamingExport& m_sink;
     const std::size_t m_aheadBytes;
+    const std::size_t m_heldBytes; // by all parts together: threads x aheadBytes
     std::size_t m_taken = 0;
 
-    std::mutex m_mutex; // guards the jobs, m_next and m_stopping
+    std::mutex m_mutex; // guards the jobs and what follows up to m_threads
     std::condition_variable m_changed;
-    std::vector<Job> m_jobs;                      // in the order of the parts' paths
-    std::size_t m_next = 0;                       // where the threads look for a part first
+    std::vector<Job> m_jobs;   // in the order of the parts' paths
+    std::size_t m_next = 0;    // where the threads look for a part first
+    std::size_t m_queued = 0;  // bytes in all jobs' chunks
+    std::size_t m_holding = 0; // jobs with chunks
+    std::size_t m_peakAhead = 0;
+    const Job* m_current = nullptr;               // the part splice() copies out now
     std::vector<std::unique_ptr<char[]>> m_spare; // chunk buffers copied out, for reuse
     bool m_stopping = false;
 

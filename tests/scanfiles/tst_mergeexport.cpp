@@ -53,6 +53,7 @@ struct Merged
     std::string text;
     std::string error;
     std::size_t taken = 0; // parts the threads read
+    std::size_t held = 0;  // the most parts ahead of the merge that held bytes at once
 };
 
 // The merge of `paths` as dunmarrow-scan writes it into a file; `threads` 0 reads every part
@@ -83,6 +84,7 @@ Merged merge(const std::vector<std::string>& paths, unsigned threads,
             parts->waitUntilAllBegun();
         merged.error = merger.run(exporter, parts ? &*parts : nullptr);
         merged.taken = parts ? parts->partsTaken() : 0;
+        merged.held = parts ? parts->peakPartsAhead() : 0;
     }
     if (merged.error.empty() && !sink.finishInPlace())
         merged.error = "not written";
@@ -102,6 +104,7 @@ class TestMergeExport : public QObject
 private slots:
     void partsReadAheadMergeAsReadInOrder_data();
     void partsReadAheadMergeAsReadInOrder();
+    void holdsLittleWhileTheMergeCopiesALargePart();
     void entriesAreWrittenAsTheWriterWrites_data();
     void entriesAreWrittenAsTheWriterWrites();
 };
@@ -177,6 +180,25 @@ void TestMergeExport::partsReadAheadMergeAsReadInOrder()
         if (taken >= 0 && threads == 3)
             QCOMPARE(int(ahead.taken), taken);
     }
+}
+
+// While the merge copies out a large part as a thread reads it, the other thread reads on
+// through the small parts after it only as far as the room the threads have, not all of
+// them.
+void TestMergeExport::holdsLittleWhileTheMergeCopiesALargePart()
+{
+    ScanFileFixture fixture;
+    std::vector<std::string> paths{fixture.write("top.json", part("/r", {})),
+                                   fixture.write("a.json", part("/r/a", files("f", 60000, 1)))};
+    for (char name = 'b'; name <= 'z'; ++name)
+        paths.push_back(fixture.write(std::string(1, name) + ".json",
+                                      part("/r/" + QByteArray(1, name), files("f", 30, 5))));
+    const std::size_t ahead = 64;
+    const Merged merged = merge(paths, 2, ahead);
+    QVERIFY2(merged.error.empty(), merged.error.c_str());
+    QCOMPARE(merged.text, merge(paths, 0).text);
+    // The large part's first piece, from before the merge came to it, and one small part.
+    QVERIFY2(merged.held <= 2, std::to_string(merged.held).c_str());
 }
 
 void TestMergeExport::entriesAreWrittenAsTheWriterWrites_data()
