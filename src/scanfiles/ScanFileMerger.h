@@ -40,9 +40,10 @@ public:
     {
     public:
         virtual ~PartSource() = default;
-        // Puts part `index` (see part()) in at the current place of run()'s events, as
-        // readPart() would have passed it. False when it did not (run() then reads the part
-        // itself); an error text in `error` when the part could not be read.
+        // Puts part `index` (as partsHoldingNoOther() gives it) in at the current place of
+        // run()'s events, as readPart() would have passed it. False when it did not (run()
+        // then reads the part itself); an error text in `error` when the part could not be
+        // read.
         [[nodiscard]] virtual bool splice(std::size_t index, std::string& error) = 0;
     };
 
@@ -72,8 +73,6 @@ public:
     // given, is asked for each part that holds no other.
     [[nodiscard]] std::string run(ScanFileEvents& events, PartSource* source = nullptr);
 
-    // The parts, sorted by root path (after prepare()).
-    [[nodiscard]] const std::vector<Part>& parts() const { return m_parts; }
     // The parts that hold no other part and are not the merged root: those run() reads as
     // a whole at one place. Indices into parts(), in order.
     [[nodiscard]] std::vector<std::size_t> partsHoldingNoOther() const;
