@@ -2,11 +2,16 @@
 #include "FixtureTree.h"
 #include "ScanFileOpener.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -129,6 +134,7 @@ private slots:
     void placesAPartWhereTheScanNamesIt();
     void refusesOverlappingParts();
     void summaryTellsWhatAFileHolds();
+    void aKilledMergeLeavesTheOldOutputOrTheNew();
 
 private:
     [[nodiscard]] QString root() const { return QString::fromStdString(m_fixture.root()); }
@@ -378,6 +384,52 @@ void TestScanParts::summaryTellsWhatAFileHolds()
     const Run broken = scan({"--summary", DUNMARROW_PARTS});
     QCOMPARE(broken.exitCode, 1);
     QVERIFY(broken.err.startsWith("dunmarrow-scan: " DUNMARROW_PARTS ": line 1, column 1"));
+}
+
+// Parts read on several threads do not hold up a signal: killed at any moment, the merge
+// ends at once and leaves either the old output or the whole new one, never its hidden
+// temporary file.
+void TestScanParts::aKilledMergeLeavesTheOldOutputOrTheNew()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray header = R"([1,2,{"progname":"dunmarrow-scan","dunmarrow":{"total":0}},)";
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    };
+    QStringList parts{dir.filePath("top.json")};
+    write("top.json", header + R"([{"name":"/r","asize":1,"dsize":0}]])");
+    for (int n = 0; n < 12; ++n) {
+        QByteArray text =
+            header + R"([{"name":"/r/p)" + QByteArray::number(n) + R"(","asize":1,"dsize":0})";
+        for (int i = 0; i < 20000; ++i)
+            text += ",\n{\"name\":\"f" + QByteArray::number(i) +
+                    "\",\"asize\":" + QByteArray::number(i) + ",\"dsize\":4096}";
+        write(QString("p%1.json").arg(n), text + "]]\n");
+        parts << dir.filePath(QString("p%1.json").arg(n));
+    }
+    QVERIFY(QDir(dir.path()).mkpath("out"));
+    const QString output = dir.filePath("out/merged.json");
+    const QStringList arguments = QStringList{"--merge"} + parts + QStringList{"-o", output};
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(scan(arguments).exitCode, 0);
+    const qint64 oneRun = std::max<qint64>(timer.elapsed(), 5);
+    const QStringList whole = entryLines(output);
+    QVERIFY(whole.size() > 240000);
+    QRandomGenerator random(23);
+    for (int round = 0; round < 30; ++round) {
+        QProcess process;
+        process.start(DUNMARROW_SCAN, arguments);
+        QVERIFY(process.waitForStarted());
+        QThread::usleep(random.bounded(quint32(oneRun * 1200)));
+        ::kill(pid_t(process.processId()), round % 2 ? SIGINT : SIGTERM);
+        QVERIFY(process.waitForFinished(10000));
+        const QStringList left = QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left == QStringList{"merged.json"}, qPrintable(left.join(", ")));
+    }
+    QCOMPARE(entryLines(output), whole);
 }
 
 QTEST_GUILESS_MAIN(TestScanParts)
