@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -30,19 +31,30 @@ bool isInside(const std::string& path, const std::string& folder)
     return path.size() > prefix.size() && path.starts_with(prefix);
 }
 
+// The nearest folder that holds `path` (not `path` itself) for which `wanted` is true.
+template <typename Wanted>
+std::optional<std::string> folderAbove(const std::string& path, Wanted wanted)
+{
+    if (path == "/")
+        return std::nullopt;
+    for (std::size_t end = path.rfind('/'); end != std::string::npos;
+         end = end == 0 ? std::string::npos : path.rfind('/', end - 1)) {
+        std::string folder = end == 0 ? "/" : path.substr(0, end);
+        if (wanted(folder))
+            return folder;
+    }
+    return std::nullopt;
+}
+
 // The deepest folder that holds both (or is one of them); empty when there is none, as
 // for the relative paths "a" and "b".
 std::string commonFolder(const std::string& a, const std::string& b)
 {
     if (a == b || isInside(b, a))
         return a;
-    std::size_t end = a.rfind('/');
-    for (; end != std::string::npos; end = end == 0 ? std::string::npos : a.rfind('/', end - 1)) {
-        const std::string folder = end == 0 ? "/" : a.substr(0, end);
-        if (b == folder || isInside(b, folder))
-            return folder;
-    }
-    return {};
+    return folderAbove(
+               a, [&](const std::string& folder) { return b == folder || isInside(b, folder); })
+        .value_or(std::string());
 }
 
 bool sameMeasures(const RecordedScan& a, const RecordedScan& b)
@@ -365,23 +377,23 @@ bool ScanFileMerger::splicePart(const Part& part, std::vector<const Part*> neste
     return m_error.empty();
 }
 
+// The part scanned at `root`, if there is one.
+std::optional<std::size_t> ScanFileMerger::partAt(const std::string& root) const
+{
+    const auto at = std::lower_bound(
+        m_parts.begin(), m_parts.end(), root,
+        [](const Part& part, const std::string& path) { return part.rootPath < path; });
+    if (at == m_parts.end() || at->rootPath != root)
+        return std::nullopt;
+    return std::size_t(at - m_parts.begin());
+}
+
 // The nearest part that holds part `index` in its tree, or none.
 std::optional<std::size_t> ScanFileMerger::holderOf(std::size_t index) const
 {
-    const std::string& path = m_parts[index].rootPath;
-    for (std::size_t end = path.rfind('/'); end != std::string::npos && end != 0;
-         end = path.rfind('/', end - 1)) {
-        const std::string folder = path.substr(0, end);
-        const auto at = std::lower_bound(
-            m_parts.begin(), m_parts.end(), folder,
-            [](const Part& part, const std::string& root) { return part.rootPath < root; });
-        if (at != m_parts.end() && at->rootPath == folder)
-            return std::size_t(at - m_parts.begin());
-    }
-    if (path.size() > 1 && path.front() == '/' && !m_parts.empty() &&
-        m_parts.front().rootPath == "/")
-        return 0;
-    return std::nullopt;
+    const auto folder = folderAbove(
+        m_parts[index].rootPath, [&](const std::string& path) { return partAt(path).has_value(); });
+    return folder ? partAt(*folder) : std::nullopt;
 }
 
 std::vector<std::size_t> ScanFileMerger::partsHoldingNoOther() const

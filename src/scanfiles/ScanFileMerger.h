@@ -92,6 +92,7 @@ private:
     [[nodiscard]] bool spliceUnder(const std::string& path, std::vector<const Part*> parts);
     [[nodiscard]] bool splicePart(const Part& part, std::vector<const Part*> nested);
     [[nodiscard]] std::string nameInMerge(const Part& part) const;
+    [[nodiscard]] std::optional<std::size_t> partAt(const std::string& root) const;
     [[nodiscard]] std::optional<std::size_t> holderOf(std::size_t index) const;
 
     std::vector<Part> m_parts; // sorted by root path

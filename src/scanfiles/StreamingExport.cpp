@@ -189,8 +189,7 @@ bool StreamingExport::finishBody()
 void StreamingExport::appendExported(std::string_view bytes)
 {
     m_writer->putBlock(bytes);
-    if (m_inPlace && m_writer->position() - m_writtenBack >= m_writebackBytes)
-        startWriteback();
+    writeBackWhenDue();
 }
 
 std::uint64_t StreamingExport::position() const
@@ -219,6 +218,12 @@ bool StreamingExport::finishInPlace()
     return ::pwrite(fd, total.data(), length, off_t(m_totalAt)) == ssize_t(length);
 }
 
+void StreamingExport::writeBackWhenDue()
+{
+    if (m_inPlace && m_writer->position() - m_writtenBack >= m_writebackBytes)
+        startWriteback();
+}
+
 // Starts the disk writing what is in the output so far, without waiting for it.
 void StreamingExport::startWriteback()
 {
@@ -232,7 +237,7 @@ void StreamingExport::startWriteback()
         m_syncer = std::thread([this] { syncAsItGoes(); });
     {
         const std::lock_guard lock(m_syncMutex);
-        ++m_syncRequests;
+        m_syncDue = true;
     }
     m_syncWanted.notify_one();
 }
@@ -240,13 +245,12 @@ void StreamingExport::startWriteback()
 void StreamingExport::syncAsItGoes()
 {
     const int fd = ::fileno(m_inPlace);
-    std::uint64_t done = 0;
     std::unique_lock lock(m_syncMutex);
     for (;;) {
-        m_syncWanted.wait(lock, [&] { return m_syncEnd || m_syncRequests != done; });
+        m_syncWanted.wait(lock, [&] { return m_syncEnd || m_syncDue; });
         if (m_syncEnd)
             return;
-        done = m_syncRequests;
+        m_syncDue = false; // what is written until the sync starts goes with it
         lock.unlock();
         (void)::fdatasync(fd); // a failure shows in the sync at the end
         lock.lock();
@@ -334,8 +338,7 @@ void StreamingExport::fileAdded(std::string_view name, const EntryFigures& figur
         m_writer->put(text);
     else
         m_writer->writeRecord(record);
-    if (m_inPlace && m_writer->position() - m_writtenBack >= m_writebackBytes)
-        startWriteback();
+    writeBackWhenDue();
 }
 
 void StreamingExport::folderClosed(std::int64_t total)

@@ -96,6 +96,7 @@ public:
     void folderDropped() override;
 
 private:
+    void writeBackWhenDue();
     void startWriteback();
     void syncAsItGoes();
 
@@ -117,7 +118,7 @@ private:
     std::thread m_syncer;
     std::mutex m_syncMutex;
     std::condition_variable m_syncWanted;
-    std::uint64_t m_syncRequests = 0; // guarded by m_syncMutex, as is m_syncEnd
+    bool m_syncDue = false; // guarded by m_syncMutex, as is m_syncEnd
     bool m_syncEnd = false;
     bool m_body = false; // openBody()
 };
