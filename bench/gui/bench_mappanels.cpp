@@ -132,16 +132,14 @@ int main(int argc, char** argv)
     print("refresh: apply to the state and the tree list",
           best(runs, unrefreshed,
                [&] {
-                   state.applySplice(*splice);
-                   scans.setFolder(splice->tree);
+                   scans.results().applySplice(*splice); // the Map's state follows
                    window.tree().repaint();
                }),
           "-");
     print("refresh: apply and redraw (GUI thread)",
           best(runs, unrefreshed,
                [&] {
-                   state.applySplice(*splice);
-                   scans.setFolder(splice->tree);
+                   scans.results().applySplice(*splice); // the Map's state follows
                    window.treemap().repaint();
                    window.tree().repaint();
                }),
@@ -176,8 +174,7 @@ int main(int argc, char** argv)
                   for (const std::uint32_t node : state.selectedNodes())
                       paths.push_back(state.index().chainTo(node));
                   removal = removeEntries(*state.tree(), paths);
-                  state.applyRemoval(*removal);
-                  scans.setFolder(removal->tree);
+                  scans.results().applyRemoval(*removal); // the Map's state follows
                   window.treemap().repaint();
                   window.tree().repaint();
               }),

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QList>
+#include <algorithm>
 #include <gio/gio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +39,28 @@ bool sharedTrashServes(const QByteArray& top)
            (status.st_mode & S_ISVTX);
 }
 
+bool allDigits(const QByteArray& text)
+{
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
+
+bool isInTrash(const QByteArray& path)
+{
+    const QByteArray homeTrash = QByteArray(g_get_user_data_dir()) + "/Trash";
+    if (path == homeTrash || path.startsWith(homeTrash + '/'))
+        return true;
+    const QList<QByteArray> parts = path.split('/');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts[i].startsWith(".Trash-") && allDigits(parts[i].mid(7)))
+            return true;
+        if (parts[i] == ".Trash" && i + 1 < parts.size() && allDigits(parts[i + 1]))
+            return true;
+    }
+    return false;
+}
 
 TrashPlace trashPlaceFor(const QByteArray& path)
 {

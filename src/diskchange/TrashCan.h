@@ -32,5 +32,10 @@ struct TrashOutcome
     QString why; // for NoTrash and Failed
 };
 
+// Whether `path` (absolute) is a trash folder or lies inside one: the home trash, a volume's
+// ".Trash-UID" or ".Trash/UID". What is there can only be deleted: trashing it again would
+// lose the record of where it came from. Reads nothing from the disk.
+[[nodiscard]] bool isInTrash(const QByteArray& path);
+
 // Moves the item at `path` to its trash.
 [[nodiscard]] TrashOutcome moveToTrash(const QByteArray& path);

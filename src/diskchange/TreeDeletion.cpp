@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -16,7 +17,16 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-std::uint64_t entriesIn(const FolderTree& tree, std::uint32_t top)
+} // namespace
+
+TreeDeletion::TreeDeletion(std::shared_ptr<const FolderTree> tree,
+                           std::shared_ptr<std::atomic<bool>> stop,
+                           std::shared_ptr<std::atomic<std::uint64_t>> done)
+    : m_tree(std::move(tree)), m_stop(std::move(stop)), m_done(std::move(done))
+{
+}
+
+std::uint64_t TreeDeletion::entriesIn(const FolderTree& tree, std::uint32_t top)
 {
     std::uint64_t count = 0;
     std::vector<std::uint32_t> pending{top};
@@ -30,18 +40,11 @@ std::uint64_t entriesIn(const FolderTree& tree, std::uint32_t top)
     return count;
 }
 
-} // namespace
-
-TreeDeletion::TreeDeletion(std::shared_ptr<const FolderTree> tree,
-                           std::shared_ptr<std::atomic<bool>> stop,
-                           std::shared_ptr<std::atomic<std::uint64_t>> done)
-    : m_tree(std::move(tree)), m_stop(std::move(stop)), m_done(std::move(done))
+bool TreeDeletion::stopped()
 {
-}
-
-bool TreeDeletion::stopped() const
-{
-    return m_stop->load(std::memory_order_relaxed);
+    if (!m_outcome.superseded && m_superseded && m_superseded())
+        m_outcome.superseded = true;
+    return m_outcome.superseded || m_stop->load(std::memory_order_relaxed);
 }
 
 TreeDeletion::Outcome TreeDeletion::run(const std::vector<Target>& targets)
@@ -51,7 +54,7 @@ TreeDeletion::Outcome TreeDeletion::run(const std::vector<Target>& targets)
         if (deleteTop(target))
             m_outcome.removed.push_back(target.node);
     m_outcome.stopped = stopped();
-    return std::move(m_outcome);
+    return std::exchange(m_outcome, {});
 }
 
 // An entry left in place, with everything below it that the walk did not reach.

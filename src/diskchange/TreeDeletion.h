@@ -8,6 +8,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,13 +38,19 @@ public:
         std::uint64_t entriesLeft = 0; // recorded entries still there
         std::vector<QString> problems; // the first kMaxProblems, "path: why"
         bool stopped = false;
+        bool superseded = false; // stopped because the result it was decided on moved on
     };
     static constexpr std::size_t kMaxProblems = 20;
 
     TreeDeletion(std::shared_ptr<const FolderTree> tree, std::shared_ptr<std::atomic<bool>> stop,
                  std::shared_ptr<std::atomic<std::uint64_t>> done);
 
+    // Also ends the work between entries once `superseded` says so (any thread's answer,
+    // asked on the working one).
+    void stopWhen(std::function<bool()> superseded) { m_superseded = std::move(superseded); }
     [[nodiscard]] Outcome run(const std::vector<Target>& targets);
+    // The recorded entries of `top`'s subtree, itself included.
+    [[nodiscard]] static std::uint64_t entriesIn(const FolderTree& tree, std::uint32_t top);
 
 private:
     bool deleteTop(const Target& target);
@@ -52,10 +59,11 @@ private:
     bool deleteFolderContent(int fd, std::uint32_t node, const QByteArray& path,
                              std::int64_t device);
     void leave(std::uint32_t node, const QByteArray& path, const QString& why);
-    [[nodiscard]] bool stopped() const;
+    [[nodiscard]] bool stopped();
 
     std::shared_ptr<const FolderTree> m_tree;
     std::shared_ptr<std::atomic<bool>> m_stop;
     std::shared_ptr<std::atomic<std::uint64_t>> m_done;
+    std::function<bool()> m_superseded;
     Outcome m_outcome;
 };

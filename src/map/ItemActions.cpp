@@ -5,7 +5,8 @@
 #include "FormatBytes.h"
 #include "MapState.h"
 #include "ResultInbox.h"
-#include "TreeDeletion.h"
+#include "ResultStore.h"
+#include "TreeIndex.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -29,8 +30,9 @@ QString bytesText(std::int64_t bytes)
 
 } // namespace
 
-ItemActions::ItemActions(MapState& state, ItemActionServices services, QObject* parent)
-    : QObject(parent), m_state(state), m_services(std::move(services)),
+ItemActions::ItemActions(MapState& state, ResultStore& results, ItemActionServices services,
+                         QObject* parent)
+    : QObject(parent), m_state(state), m_results(results), m_services(std::move(services)),
       m_inbox(std::make_shared<ResultInbox>(this)), m_progressTimer(new QTimer(this))
 {
     m_progressTimer->setInterval(100);
@@ -53,7 +55,12 @@ QUrl ItemActions::urlOf(const QByteArray& path)
 
 QString ItemActions::quotedName(std::uint32_t node) const
 {
-    return tr("“%1”").arg(m_state.item(node).name());
+    return quotedName(*m_state.tree(), node);
+}
+
+QString ItemActions::quotedName(const FolderTree& tree, std::uint32_t node)
+{
+    return tr("“%1”").arg(FolderItem(&tree, node).name());
 }
 
 std::optional<std::uint32_t> ItemActions::selectedOrReport(const QString& what) const
@@ -162,7 +169,6 @@ void ItemActions::stop()
 // Why the request cannot go ahead at all, before anything is read from the disk.
 QString ItemActions::refusalFor(Kind kind, const std::vector<std::uint32_t>& nodes) const
 {
-    Q_UNUSED(kind);
     if (nodes.empty())
         return tr("Nothing is selected.");
     if (m_blocked)
@@ -170,18 +176,23 @@ QString ItemActions::refusalFor(Kind kind, const std::vector<std::uint32_t>& nod
     for (const std::uint32_t node : nodes) {
         if (node == m_state.tree()->root().index())
             return tr("It is the scanned folder itself.");
-        if (const qsizetype length = m_state.pathOf(node).size(); length >= PATH_MAX)
+        const QByteArray path = m_state.pathOf(node);
+        if (path.size() >= PATH_MAX)
             return tr("Its path is %1 bytes long, longer than the %2 bytes the system accepts "
                       "(PATH_MAX).")
-                .arg(length)
+                .arg(path.size())
                 .arg(PATH_MAX);
+        if (kind == Kind::Trash && isInTrash(path))
+            return tr("%1 is in a trash already. Moving it to the trash again would lose the "
+                      "record of where it came from; it can only be deleted permanently.")
+                .arg(quotedName(node));
     }
     return {};
 }
 
 void ItemActions::request(Kind kind, std::vector<std::uint32_t> nodes)
 {
-    if (m_busy || !m_state.tree())
+    if (m_busy || !m_state.tree() || m_state.tree() != m_results.tree())
         return;
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
@@ -194,22 +205,19 @@ void ItemActions::request(Kind kind, std::vector<std::uint32_t> nodes)
         emit finished();
         return;
     }
-    m_requestTree = m_state.tree();
     std::vector<Target> targets;
-    for (const std::uint32_t node : nodes)
-        targets.push_back(
-            {node, m_state.pathOf(node), recordedFacts(*m_state.tree(), node), {}, {}});
+    for (const std::uint32_t node : nodes) {
+        const QByteArray path = m_state.pathOf(node);
+        targets.push_back({node, path, path, recordedFacts(*m_state.tree(), node), {}, {}});
+    }
+    m_requestRoot = m_results.rootPath();
+    auto bound = std::make_shared<ChangeRequest>(kind, m_state.tree(), m_results.generation(),
+                                                 m_results.generationCounter(), std::move(targets));
     setBusy(true);
     const bool started = BackgroundWork::run(
-        [this, inbox = m_inbox, kind, targets = std::move(targets)]() mutable {
-            for (Target& target : targets) {
-                target.now = factsOnDisk(target.path);
-                if (kind == Kind::Trash)
-                    target.place = trashPlaceFor(target.path);
-            }
-            inbox->post([this, kind, targets = std::move(targets)]() mutable {
-                checked(kind, std::move(targets));
-            });
+        [this, inbox = m_inbox, bound] {
+            bound->reread();
+            inbox->post([this, bound] { checked(bound); });
         },
         "dunmarrow-check");
     if (!started) {
@@ -218,15 +226,24 @@ void ItemActions::request(Kind kind, std::vector<std::uint32_t> nodes)
     }
 }
 
-// Back on the GUI thread with what is there now: refuse, or ask once and act.
-void ItemActions::checked(Kind kind, std::vector<Target> targets)
+// Whether the request may go on; says why not when the result moved on `when`.
+bool ItemActions::stillCurrent(const Request& request, const QString& when)
 {
-    setBusy(false);
-    if (m_state.tree() != m_requestTree)
-        return end(); // another result came meanwhile: these entries are not shown any more
+    if (request->isCurrent())
+        return true;
+    m_services.report(tr("Nothing was changed on the disk"),
+                      tr("The result changed %1, so what was decided no longer matches what is "
+                         "shown. Look at the items again and choose once more.")
+                          .arg(when));
+    return false;
+}
+
+QStringList ItemActions::refusalsOf(const Request& request) const
+{
+    const FolderTree& tree = *request->tree();
     QStringList refusals;
-    for (const Target& target : targets) {
-        const QString name = quotedName(target.node);
+    for (const Target& target : request->targets()) {
+        const QString name = quotedName(tree, target.node);
         if (target.now.error != 0)
             refusals << tr("%1 cannot be reached: %2.")
                             .arg(name, QString::fromLocal8Bit(std::strerror(target.now.error)));
@@ -240,52 +257,73 @@ void ItemActions::checked(Kind kind, std::vector<Target> targets)
             refusals << tr("%1 is not what the scan file recorded, so it is not the item shown.")
                             .arg(name);
     }
-    const QString what =
-        targets.size() == 1 ? quotedName(targets.front().node) : tr("%1 items").arg(targets.size());
-    if (!refusals.isEmpty()) {
-        m_services.report(kind == Kind::Trash ? tr("Cannot move %1 to the trash").arg(what)
-                                              : tr("Cannot delete %1").arg(what),
+    return refusals;
+}
+
+// Back on the GUI thread with what is there now: refuse, or ask once and act.
+void ItemActions::checked(const Request& request)
+{
+    setBusy(false);
+    if (!stillCurrent(request, tr("while the items were read again")))
+        return end();
+    const std::vector<Target>& targets = request->targets();
+    const QString what = targets.size() == 1 ? quotedName(*request->tree(), targets.front().node)
+                                             : tr("%1 items").arg(targets.size());
+    if (const QStringList refusals = refusalsOf(request); !refusals.isEmpty()) {
+        m_services.report(request->kind() == Kind::Trash
+                              ? tr("Cannot move %1 to the trash").arg(what)
+                              : tr("Cannot delete %1").arg(what),
                           refusals.join(u'\n'));
         return end();
     }
-    if (!m_services.confirm(question(kind, targets), detail(kind, targets)))
+    if (!m_services.confirm(question(request), detail(request, targets)))
         return end();
-    if (kind == Kind::Trash)
-        runTrash(std::move(targets));
+    // The question's own event loop may have let the result move on.
+    if (!stillCurrent(request, tr("while the question was open")))
+        return end();
+    if (request->kind() == Kind::Trash)
+        runTrash(request);
     else
-        runDelete(std::move(targets));
+        runDelete(request, targets);
 }
 
-QString ItemActions::question(Kind kind, const std::vector<Target>& targets) const
+QString ItemActions::question(const Request& request) const
 {
+    const FolderTree& tree = *request->tree();
     std::int64_t total = 0;
     bool changed = false;
-    for (const Target& target : targets) {
-        total += m_state.item(target.node).size();
+    for (const Target& target : request->targets()) {
+        total += FolderItem(&tree, target.node).size();
         changed = changed || !differences(target.recorded, target.now).empty();
     }
-    const QString what =
-        targets.size() == 1 ? quotedName(targets.front().node) : tr("%1 items").arg(targets.size());
+    const std::vector<Target>& targets = request->targets();
+    const QString what = targets.size() == 1 ? quotedName(tree, targets.front().node)
+                                             : tr("%1 items").arg(targets.size());
     QString text = changed ? tr("Changed since the scan.") + u' ' : QString();
-    if (kind == Kind::Trash)
+    if (request->kind() == Kind::Trash)
         return text + tr("Move %1 (%2) to the trash?").arg(what, bytesText(total));
     return text + tr("Delete %1 permanently? This frees %2 and cannot be undone.")
                       .arg(what, bytesText(total));
 }
 
-QString ItemActions::detail(Kind kind, const std::vector<Target>& targets) const
+QString ItemActions::detail(const Request& request, const std::vector<Target>& targets) const
 {
+    const FolderTree& tree = *request->tree();
     QStringList lines;
     for (std::size_t i = 0; i < targets.size() && i < kListedPaths; ++i)
-        lines << QFile::decodeName(targets[i].path);
+        lines << QFile::decodeName(targets[i].shownPath);
     if (targets.size() > kListedPaths)
         lines << tr("… and %1 more").arg(targets.size() - kListedPaths);
-    for (const Target& target : targets)
+    for (const Target& target : targets) {
+        if (target.path != target.shownPath)
+            lines << tr("%1 is %2: that is what changes.")
+                         .arg(QFile::decodeName(target.shownPath), QFile::decodeName(target.path));
         for (const FactDifference& difference : differences(target.recorded, target.now))
             lines << tr("%1: the scan saw %2 %3, now it is %4.")
-                         .arg(quotedName(target.node), difference.what, difference.recorded,
+                         .arg(quotedName(tree, target.node), difference.what, difference.recorded,
                               difference.now);
-    if (kind == Kind::Trash) {
+    }
+    if (request->kind() == Kind::Trash) {
         std::set<QString> places;
         for (const Target& target : targets) {
             if (!places.insert(target.place.folder).second)
@@ -300,29 +338,17 @@ QString ItemActions::detail(Kind kind, const std::vector<Target>& targets) const
     return lines.join(u'\n');
 }
 
-void ItemActions::runTrash(std::vector<Target> targets)
+void ItemActions::runTrash(const Request& request)
 {
-    setBusy(true, qint64(targets.size()));
+    setBusy(true, qint64(request->targets().size()));
     const bool started = BackgroundWork::run(
-        [this, inbox = m_inbox, trash = m_services.moveToTrash, targets = std::move(targets),
-         stop = m_stop, done = m_done]() mutable {
-            std::vector<TrashOutcome> outcomes;
-            for (const Target& target : targets) {
-                TrashOutcome outcome;
-                const ItemFacts again = factsOnDisk(target.path);
-                if (stop->load())
-                    outcome.why = tr("Stopped before it was moved.");
-                else if (again.kind != target.now.kind || !differences(target.now, again).empty())
-                    outcome.why = tr("It changed again just now; it was left as it is.");
-                else
-                    outcome = trash(target.path);
-                outcomes.push_back(std::move(outcome));
-                done->fetch_add(1);
-            }
-            inbox->post(
-                [this, targets = std::move(targets), outcomes = std::move(outcomes)]() mutable {
-                    trashed(std::move(targets), std::move(outcomes));
-                });
+        [this, inbox = m_inbox, trash = m_services.moveToTrash, request, stop = m_stop,
+         done = m_done] {
+            std::vector<TrashOutcome> outcomes =
+                request->trash(request->targets(), trash, *stop, *done);
+            inbox->post([this, request, outcomes = std::move(outcomes)]() mutable {
+                trashed(request, std::move(outcomes));
+            });
         },
         "dunmarrow-trash");
     if (!started) {
@@ -331,82 +357,67 @@ void ItemActions::runTrash(std::vector<Target> targets)
     }
 }
 
-void ItemActions::trashed(std::vector<Target> targets, std::vector<TrashOutcome> outcomes)
+void ItemActions::trashed(const Request& request, std::vector<TrashOutcome> outcomes)
 {
+    const FolderTree& tree = *request->tree();
+    const std::vector<Target>& targets = request->targets();
     std::vector<std::uint32_t> gone;
     std::vector<Target> noTrash;
     QStringList failures;
+    std::set<QByteArray> trashFolders;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (outcomes[i].result == TrashOutcome::Result::Done)
+        if (outcomes[i].result == TrashOutcome::Result::Done) {
             gone.push_back(targets[i].node);
-        else if (outcomes[i].result == TrashOutcome::Result::NoTrash)
+            trashFolders.insert(QFile::encodeName(targets[i].place.folder));
+        } else if (outcomes[i].result == TrashOutcome::Result::NoTrash) {
             noTrash.push_back(targets[i]);
-        else
+        } else {
             failures << (targets.size() == 1 ? outcomes[i].why
-                                             : quotedName(targets[i].node) + QStringLiteral(": ") +
-                                                   outcomes[i].why);
+                                             : quotedName(tree, targets[i].node) +
+                                                   QStringLiteral(": ") + outcomes[i].why);
+        }
     }
     m_pendingGone = std::move(gone); // one edit with whatever a deletion offered next removes
     if (!failures.isEmpty()) {
-        const QString what = targets.size() == 1 ? quotedName(targets.front().node)
+        const QString what = targets.size() == 1 ? quotedName(tree, targets.front().node)
                                                  : tr("%1 items").arg(failures.size());
         m_services.report(tr("Cannot move %1 to the trash").arg(what), failures.join(u'\n'));
     }
-    if (noTrash.empty()) {
-        applyRemoved(std::exchange(m_pendingGone, {}));
-        return end();
-    }
+    const auto finish = [&] {
+        applyGone(request, std::exchange(m_pendingGone, {}));
+        for (const QByteArray& folder : trashFolders)
+            emit trashedInto(folder);
+        end();
+    };
+    if (noTrash.empty())
+        return finish();
     // The next thing that frees the space, offered in the same breath.
     std::int64_t total = 0;
     for (const Target& target : noTrash)
-        total += m_state.item(target.node).size();
-    const QString what =
-        noTrash.size() == 1 ? quotedName(noTrash.front().node) : tr("%1 items").arg(noTrash.size());
+        total += FolderItem(&tree, target.node).size();
+    const QString what = noTrash.size() == 1 ? quotedName(tree, noTrash.front().node)
+                                             : tr("%1 items").arg(noTrash.size());
     if (!m_services.confirm(tr("No trash can take %1. Delete it permanently instead? This frees "
                                "%2 and cannot be undone.")
                                 .arg(what, bytesText(total)),
-                            detail(Kind::Delete, noTrash))) {
-        applyRemoved(std::exchange(m_pendingGone, {}));
-        return end();
-    }
-    runDelete(std::move(noTrash));
+                            detail(request, noTrash)) ||
+        !stillCurrent(request, tr("while the question was open")))
+        return finish();
+    runDelete(request, std::move(noTrash));
 }
 
-void ItemActions::runDelete(std::vector<Target> targets)
+void ItemActions::runDelete(const Request& request, std::vector<Target> targets)
 {
     qint64 entries = 0;
-    std::vector<TreeDeletion::Target> work;
-    for (const Target& target : targets) {
-        entries += qint64(m_state.index().entriesBelow(target.node)) + 1;
-        work.push_back({target.node, target.path, target.now});
-    }
+    for (const Target& target : targets)
+        entries += qint64(TreeDeletion::entriesIn(*request->tree(), target.node));
     setBusy(true, entries);
     const bool started = BackgroundWork::run(
-        [this, inbox = m_inbox, tree = m_state.tree(), work = std::move(work), stop = m_stop,
-         done = m_done]() mutable {
-            TreeDeletion::Outcome outcome = TreeDeletion(tree, stop, done).run(work);
-            inbox->post([this, outcome = std::move(outcome)]() mutable {
-                std::int64_t freed = 0;
-                if (m_state.tree() == m_requestTree)
-                    for (const std::uint32_t node : outcome.removed)
-                        freed += m_state.item(node).size();
-                std::vector<std::uint32_t> gone = std::exchange(m_pendingGone, {});
-                gone.insert(gone.end(), outcome.removed.begin(), outcome.removed.end());
-                applyRemoved(gone);
-                if (outcome.entriesLeft > 0 || !outcome.problems.empty()) {
-                    QString why = outcome.stopped ? tr("Stopped. ") : QString();
-                    why += tr("Deleted: %1 entries (%2), gone from the result. Not deleted: %3 "
-                              "recorded entries, still there.")
-                               .arg(outcome.removed.size())
-                               .arg(bytesText(freed))
-                               .arg(outcome.entriesLeft);
-                    if (!outcome.problems.empty())
-                        why += u'\n' + QStringList(outcome.problems.begin(), outcome.problems.end())
-                                           .join(u'\n');
-                    m_services.report(tr("Not everything was deleted"), why);
-                }
-                end();
-            });
+        [this, inbox = m_inbox, request, targets = std::move(targets), stop = m_stop,
+         done = m_done] {
+            TreeDeletion::Outcome outcome = request->erase(targets, stop, done);
+            inbox->post(
+                [this, request, outcome = std::move(outcome)] { deleted(request, outcome); });
         },
         "dunmarrow-delete");
     if (!started) {
@@ -415,20 +426,56 @@ void ItemActions::runDelete(std::vector<Target> targets)
     }
 }
 
-// One edit for everything that went; the result shrinks by exactly their recorded sizes.
-std::int64_t ItemActions::applyRemoved(const std::vector<std::uint32_t>& nodes)
+void ItemActions::deleted(const Request& request, const TreeDeletion::Outcome& outcome)
 {
-    if (nodes.empty() || !m_state.tree() || m_state.tree() != m_requestTree)
-        return 0;
+    std::int64_t freed = 0;
+    for (const std::uint32_t node : outcome.removed)
+        freed += FolderItem(request->tree().get(), node).size();
+    std::vector<std::uint32_t> gone = std::exchange(m_pendingGone, {});
+    gone.insert(gone.end(), outcome.removed.begin(), outcome.removed.end());
+    applyGone(request, gone);
+    if (outcome.entriesLeft > 0 || !outcome.problems.empty()) {
+        QString why = outcome.superseded ? tr("The result changed meanwhile, so the deletion "
+                                              "stopped there. ")
+                      : outcome.stopped  ? tr("Stopped. ")
+                                         : QString();
+        why += tr("Deleted: %1 entries (%2), gone from the result. Not deleted: %3 recorded "
+                  "entries, still there.")
+                   .arg(outcome.removed.size())
+                   .arg(bytesText(freed))
+                   .arg(outcome.entriesLeft);
+        if (!outcome.problems.empty())
+            why +=
+                u'\n' + QStringList(outcome.problems.begin(), outcome.problems.end()).join(u'\n');
+        m_services.report(tr("Not everything was deleted"), why);
+    }
+    end();
+}
+
+// What went leaves the result in one edit. When the result moved on meanwhile, the same
+// entries are looked up in it by their names: they are gone from the disk either way.
+void ItemActions::applyGone(const Request& request, const std::vector<std::uint32_t>& nodes)
+{
+    const std::shared_ptr<const FolderTree> current = m_results.tree();
+    if (nodes.empty() || !current)
+        return;
     std::vector<std::vector<std::uint32_t>> paths;
-    for (const std::uint32_t node : nodes)
-        paths.push_back(m_state.index().chainTo(node));
-    const std::optional<TreeRemoval> removal = removeEntries(*m_state.tree(), paths);
-    if (!removal)
-        return 0;
-    m_state.applyRemoval(*removal);
-    emit removed(*removal);
-    return removal->removedSize;
+    if (current == request->tree() && m_state.tree() == current) {
+        for (const std::uint32_t node : nodes)
+            paths.push_back(m_state.index().chainTo(node));
+    } else if (m_state.tree() == current && m_results.rootPath() == m_requestRoot) {
+        const FolderTree& decided = *request->tree();
+        const TreeIndex decidedIndex(decided);
+        for (const std::uint32_t node : nodes)
+            if (const auto found =
+                    findByNames(*current, namesAlong(decided, decidedIndex.chainTo(node))))
+                if (*found != current->root().index())
+                    paths.push_back(m_state.index().chainTo(*found));
+    }
+    if (paths.empty())
+        return;
+    if (std::optional<TreeRemoval> removal = removeEntries(*current, paths))
+        m_results.applyRemoval(std::move(*removal));
 }
 
 void ItemActions::setBusy(bool busy, qint64 total)

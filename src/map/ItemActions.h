@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ChangeRequest.h"
 #include "FolderTreeEdit.h"
-#include "ItemFacts.h"
-#include "TrashCan.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -16,6 +15,7 @@
 #include <vector>
 
 class MapState;
+class ResultStore;
 class QMimeData;
 class QTimer;
 class ResultInbox;
@@ -43,21 +43,25 @@ struct ItemActionServices
 // and copy act on the selected entry and check first what they depend on (the entry still
 // there as the scan saw it, a path the system can take), reporting why they cannot.
 //
-// Trash and delete act on a list of entries with one confirmation. Before asking, each
-// entry is read again off the GUI thread and compared with what the result recorded (kind,
-// size, identity where known): a changed kind refuses, other differences are shown in the
-// question (for a result opened from a scan file any difference refuses). Just before
-// acting, each entry is read again and must still be what the user agreed to. The work
-// runs as BackgroundWork; a deletion reports progress and stops on stop(). What went leaves
-// the result in one edit, which `removed` carries to whoever else shows the result.
-// GUI thread only; the state outlives it.
+// Trash and delete act on a list of entries with one confirmation, as a ChangeRequest bound
+// to the result and generation they were decided on. Before asking, each entry is read
+// again off the GUI thread and compared with what the result recorded (kind, size, identity
+// where known): a changed kind refuses, other differences are shown in the question (for a
+// result opened from a scan file any difference refuses). After the re-read, after the
+// question and on the worker the request checks that the result is still the one decided
+// on; if it moved on (a refresh, a new scan, the result cleared, a live change), nothing
+// more is done and the report says so. Just before acting, each entry is read again and
+// must still be what the user agreed to. What went leaves the result in one edit through
+// the result's owner, which every view follows.
+// GUI thread only; the state and the store outlive it.
 class ItemActions : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ItemActions)
 
 public:
-    ItemActions(MapState& state, ItemActionServices services, QObject* parent = nullptr);
+    ItemActions(MapState& state, ResultStore& results, ItemActionServices services,
+                QObject* parent = nullptr);
     ~ItemActions() override;
 
     void open();
@@ -82,29 +86,17 @@ public:
     [[nodiscard]] static QUrl urlOf(const QByteArray& path);
 
 signals:
-    void removed(const TreeRemoval& removal);
     void busyChanged(bool busy);
     void progress(qint64 done, qint64 total); // entries dealt with by a running action
     void changesBlockedChanged();
+    // Items went to the trash folder at `folder` (absolute path) from inside the result.
+    void trashedInto(const QByteArray& folder);
     void finished(); // a trash or delete request has ended, whatever came of it
 
-public:
-    // One entry of a trash or delete request, as the check found it.
-    struct Target
-    {
-        std::uint32_t node = 0;
-        QByteArray path;
-        ItemFacts recorded;
-        ItemFacts now;
-        TrashPlace place;
-    };
-    enum class Kind
-    {
-        Trash,
-        Delete,
-    };
-
 private:
+    using Kind = ChangeRequest::Kind;
+    using Target = ChangeRequest::Target;
+    using Request = std::shared_ptr<ChangeRequest>;
     enum class Needs
     {
         Reachable,   // the path exists and is not longer than the system takes
@@ -113,26 +105,31 @@ private:
     [[nodiscard]] std::optional<QString> problemWith(std::uint32_t node, Needs needs) const;
     [[nodiscard]] std::optional<std::uint32_t> selectedOrReport(const QString& what) const;
     [[nodiscard]] QString quotedName(std::uint32_t node) const;
+    [[nodiscard]] static QString quotedName(const FolderTree& tree, std::uint32_t node);
     [[nodiscard]] std::vector<std::uint32_t> selectedList() const;
     [[nodiscard]] QString refusalFor(Kind kind, const std::vector<std::uint32_t>& nodes) const;
     void request(Kind kind, std::vector<std::uint32_t> nodes);
-    void checked(Kind kind, std::vector<Target> targets);
-    [[nodiscard]] QString question(Kind kind, const std::vector<Target>& targets) const;
-    [[nodiscard]] QString detail(Kind kind, const std::vector<Target>& targets) const;
-    void runTrash(std::vector<Target> targets);
-    void runDelete(std::vector<Target> targets);
-    void trashed(std::vector<Target> targets, std::vector<TrashOutcome> outcomes);
-    // The bytes the result shrank by.
-    std::int64_t applyRemoved(const std::vector<std::uint32_t>& nodes);
-    std::vector<std::uint32_t> m_pendingGone; // trashed, waiting for the offered deletion
+    void checked(const Request& request);
+    [[nodiscard]] bool stillCurrent(const Request& request, const QString& when);
+    [[nodiscard]] QStringList refusalsOf(const Request& request) const;
+    [[nodiscard]] QString question(const Request& request) const;
+    [[nodiscard]] QString detail(const Request& request, const std::vector<Target>& targets) const;
+    void runTrash(const Request& request);
+    void runDelete(const Request& request, std::vector<Target> targets);
+    void trashed(const Request& request, std::vector<TrashOutcome> outcomes);
+    void deleted(const Request& request, const TreeDeletion::Outcome& outcome);
+    // One edit of the result for everything that went.
+    void applyGone(const Request& request, const std::vector<std::uint32_t>& nodes);
     void setBusy(bool busy, qint64 total = 0);
     void end();
     void rootChecked(const QByteArray& root, const std::optional<QString>& blocked);
 
     MapState& m_state;
+    ResultStore& m_results;
     ItemActionServices m_services;
     std::shared_ptr<ResultInbox> m_inbox;
-    std::shared_ptr<const FolderTree> m_requestTree; // the result the running request is on
+    std::vector<std::uint32_t> m_pendingGone; // trashed, waiting for the offered deletion
+    std::string m_requestRoot;                // the running request's result's root path
     bool m_busy = false;
     bool m_fromFile = false;
     std::optional<QString> m_blocked;

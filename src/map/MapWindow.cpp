@@ -3,11 +3,11 @@
 
 #include "AgePanel.h"
 #include "AppData.h"
-#include "AtomicFile.h"
-#include "BackgroundWork.h"
 #include "BreadcrumbBar.h"
+#include "CsvSaving.h"
 #include "EntryList.h"
 #include "FileTypesPanel.h"
+#include "FolderRefresh.h"
 #include "FormatBytes.h"
 #include "GrowthColoring.h"
 #include "HighlightColoring.h"
@@ -49,23 +49,6 @@ const QString kSplitterKey = QStringLiteral("mapSplitterState");
 const QString kTreeHeaderKey = QStringLiteral("mapTreeHeaderState");
 const QString kPanelKey = QStringLiteral("mapPanel");
 
-// Keeps the first failure of a walk that scans one folder again. Walk thread only.
-class RefreshObserver : public ScanObserver
-{
-public:
-    void enteringDirectory(std::string_view, std::string_view) override {}
-    void measuringFile(std::string_view, std::string_view) override {}
-    void failed(std::string_view line) override
-    {
-        if (m_failure.empty())
-            m_failure = line;
-    }
-    [[nodiscard]] const std::string& failure() const { return m_failure; }
-
-private:
-    std::string m_failure;
-};
-
 // The legend's entries, each kept on one line (the label's spaces do not break), so it
 // wraps only between entries.
 QString legendHtml(const QList<TileColoring::LegendEntry>& entries)
@@ -82,11 +65,13 @@ QString legendHtml(const QList<TileColoring::LegendEntry>& entries)
 
 MapWindow::MapWindow(MapSource source, ItemActionServices services, QWidget* parent)
     : QMainWindow(parent), m_source(std::move(source)), m_state(new MapState(this)),
-      m_actions(new ItemActions(*m_state, withDialogs(std::move(services)), this)),
+      m_actions(new ItemActions(*m_state, m_source.scans.results(),
+                                withDialogs(std::move(services)), this)),
       m_pages(new QStackedWidget(this)), m_status(new QLabel(this)),
-      m_scanStatus(new ScanProgressStatus(m_source.scans, this)), m_itemMenu(new QMenu(this))
+      m_scanStatus(new ScanProgressStatus(m_source.scans, this)), m_itemMenu(new QMenu(this)),
+      m_refresh(new FolderRefresh(m_source.scans.results(), m_source.refreshScan, this)),
+      m_inbox(std::make_shared<ResultInbox>(this))
 {
-    m_inbox = std::make_shared<ResultInbox>(this);
     updateTitle();
     auto* empty = new QLabel(tr("No scan result yet"), this);
     empty->setAlignment(Qt::AlignCenter);
@@ -98,6 +83,8 @@ MapWindow::MapWindow(MapSource source, ItemActionServices services, QWidget* par
     buildViewMenu();
 
     connect(&m_source.scans, &ScanController::folderChanged, this, &MapWindow::followResult);
+    connect(&m_source.scans.results(), &ResultStore::edited, this, &MapWindow::followEdit);
+    connect(m_refresh, &FolderRefresh::finished, this, &MapWindow::refreshEnded);
     connect(m_scanStatus, &ScanProgressStatus::changed, this, &MapWindow::updateStatus);
     connect(m_actions, &ItemActions::busyChanged, this, &MapWindow::showBusy);
     connect(m_actions, &ItemActions::changesBlockedChanged, this, &MapWindow::updateActions);
@@ -106,10 +93,6 @@ MapWindow::MapWindow(MapSource source, ItemActionServices services, QWidget* par
             return;
         m_progress->setMaximum(int(std::min<qint64>(total, INT_MAX)));
         m_progress->setValue(int(std::min<qint64>(done, total)));
-    });
-    connect(m_actions, &ItemActions::removed, this, [this](const TreeRemoval& removal) {
-        if (m_source.publishRemoval)
-            m_source.publishRemoval(removal);
     });
     for (auto signal : {&MapState::resultChanged, &MapState::treeEdited, &MapState::focusChanged,
                         &MapState::selectionChanged})
@@ -192,7 +175,8 @@ void MapWindow::buildPanels(QWidget* content)
          {&m_largest->list(), &m_types->list(), &m_age->list(), &m_search->list()})
         connectList(*list);
     connect(m_types, &FileTypesPanel::highlightChanged, this, &MapWindow::applyColoring);
-    connect(m_types, &FileTypesPanel::saveWanted, this, &MapWindow::saveCsv);
+    connect(m_types, &FileTypesPanel::saveWanted, this,
+            [this](const QString& csv) { saveCsvAs(this, csv, m_inbox); });
 }
 
 void MapWindow::connectList(EntryList& list)
@@ -204,34 +188,8 @@ void MapWindow::connectList(EntryList& list)
         else
             actOnSelection(SelectionAction::Open);
     });
-    connect(&list, &EntryList::saveWanted, this, &MapWindow::saveCsv);
-}
-
-void MapWindow::saveCsv(const QString& csv)
-{
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save as CSV"), QString(), tr("CSV files (*.csv)"));
-    if (path.isEmpty())
-        return;
-    const std::shared_ptr<ResultInbox> inbox = m_inbox;
-    const QByteArray bytes = csv.toUtf8();
-    const bool started = BackgroundWork::run(
-        [inbox, path, bytes, this] {
-            const std::string error =
-                writeFileAtomically(QFile::encodeName(path).toStdString(), [&](std::FILE* out) {
-                    return std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), out) ==
-                           std::size_t(bytes.size());
-                });
-            inbox->post([this, error] {
-                if (!error.empty())
-                    QMessageBox::warning(this, tr("Save as CSV"),
-                                         tr("Could not save the list.") + QStringLiteral("\n\n") +
-                                             QString::fromStdString(error));
-            });
-        },
-        "csv-save");
-    if (!started)
-        QMessageBox::warning(this, tr("Save as CSV"), tr("Could not start saving."));
+    connect(&list, &EntryList::saveWanted, this,
+            [this](const QString& csv) { saveCsvAs(this, csv, m_inbox); });
 }
 
 void MapWindow::buildViewMenu()
@@ -255,7 +213,7 @@ void MapWindow::buildViewMenu()
     view->addSeparator();
     m_refreshAction = view->addAction(tr("Refresh This Folder"));
     m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-    m_refreshAction->setEnabled(bool(m_source.refreshScan));
+    m_refreshAction->setEnabled(m_refresh->isAvailable());
     connect(m_refreshAction, &QAction::triggered, this, &MapWindow::refreshFolder);
     QAction* stop = view->addAction(tr("Stop Refreshing"));
     stop->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -294,58 +252,35 @@ std::uint32_t MapWindow::folderToRefresh() const
 
 void MapWindow::refreshFolder()
 {
-    if (isRefreshing() || !m_source.refreshScan || !m_state->tree())
+    if (isRefreshing() || !m_state->tree())
         return;
-    const std::shared_ptr<const FolderTree> source = m_state->tree();
     const std::uint32_t folder = folderToRefresh();
-    const std::vector<std::uint32_t> chain = m_state->index().chainTo(folder);
-    const std::string path = m_state->pathOf(folder).toStdString();
-    ScanOptions options = m_source.scans.currentOptions();
-    options.diskUsage = source->countsDiskUsage(); // one measure in one tree
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    const bool started = BackgroundWork::run(
-        [scan = m_source.refreshScan, source, chain, path, options, stop, inbox = m_inbox, this] {
-            RefreshObserver observer;
-            const auto fresh = scan(path, observer, options, *stop);
-            std::optional<TreeSplice> splice;
-            if (fresh && !stop->load())
-                splice = spliceSubtree(*source, chain, *fresh);
-            const QString failure = QString::fromStdString(observer.failure());
-            inbox->post([this, splice, failure] { finishRefresh(splice, failure); });
-        },
-        "refresh");
-    if (!started)
+    if (!m_refresh->start(m_state->index().chainTo(folder), m_state->pathOf(folder).toStdString(),
+                          m_source.scans.currentOptions()))
         return;
-    m_refreshStop = stop;
-    m_refreshing = QFile::decodeName(QByteArray::fromStdString(path));
     m_refreshAction->setEnabled(false);
     updateStatus();
 }
 
-void MapWindow::stopRefresh()
+bool MapWindow::isRefreshing() const
 {
-    if (m_refreshStop)
-        m_refreshStop->store(true);
+    return m_refresh->isRunning();
 }
 
-void MapWindow::finishRefresh(std::optional<TreeSplice> splice, const QString& failure)
+void MapWindow::stopRefresh()
 {
-    const bool stopped = m_refreshStop && m_refreshStop->load();
-    const QString folder = m_refreshing;
-    m_refreshStop.reset();
-    m_refreshing.clear();
-    m_refreshAction->setEnabled(bool(m_source.refreshScan));
-    // A result replaced or edited meanwhile is left as it is: the refresh was of another.
-    if (splice && m_state->tree().get() == splice->source) {
-        m_state->applySplice(*splice);
-        if (m_source.publishSplice)
-            m_source.publishSplice(*splice);
-    } else if (!splice && !stopped) {
+    m_refresh->stop();
+}
+
+void MapWindow::refreshEnded(const QString& folder, bool applied, bool stopped,
+                             const QString& failure)
+{
+    m_refreshAction->setEnabled(m_refresh->isAvailable());
+    if (!applied && !stopped)
         QMessageBox::warning(
             this, tr("Refresh This Folder"),
             tr("“%1” could not be scanned again.").arg(folder) +
                 (failure.isEmpty() ? QString() : QStringLiteral("\n\n") + failure));
-    }
     updateStatus();
     emit refreshFinished();
 }
@@ -380,6 +315,14 @@ void MapWindow::followResult()
     m_actions->setResultFromFile(m_source.scans.origin() == ScanController::Origin::ScanFile);
     m_pages->setCurrentIndex(result ? 1 : 0);
     updateStatus();
+}
+
+void MapWindow::followEdit(const ResultEdit& edit)
+{
+    if (const TreeRemoval* removal = edit.removal())
+        m_state->applyRemoval(*removal);
+    else
+        m_state->applySplice(*edit.splice());
 }
 
 void MapWindow::setComparison(std::shared_ptr<const TreeComparison> comparison)
@@ -424,7 +367,7 @@ QString MapWindow::statusText() const
     if (!m_state->tree())
         return tr("No scan result yet");
     if (isRefreshing())
-        return tr("Scanning “%1” again… (Esc stops)").arg(m_refreshing);
+        return tr("Scanning “%1” again… (Esc stops)").arg(m_refresh->folder());
     const QString entries =
         tr("%1 entries in the result")
             .arg(QLocale().toString(

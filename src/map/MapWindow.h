@@ -23,6 +23,7 @@ class SearchPanel;
 class MapState;
 class MapTreeView;
 class QLabel;
+class FolderRefresh;
 class ResultInbox;
 class QMenu;
 class QProgressDialog;
@@ -34,20 +35,16 @@ class ScanProgressStatus;
 class SettingsStore;
 class TreemapView;
 
-// What a Map window follows and whom it tells: one main window's result slot and state,
-// and where an edit of the result (an entry moved to the trash) goes so the main window
-// shows it too.
+// What a Map window follows: one main window's scan control, whose result store owns the
+// result the Map shows and applies every edit of it (the main window follows the same edits).
 struct MapSource
 {
     AppData& appData;
     ScanController& scans;
-    std::function<void(const TreeRemoval&)> publishRemoval;
     // Where the window keeps its geometry, splitter, sort and panel; none in tests.
     SettingsStore* settings = nullptr;
     // The walk that scans one folder again (Refresh This Folder); none: the command is off.
     ScanController::StoppableScan refreshScan = {};
-    // Where the result goes after a folder was scanned again.
-    std::function<void(const TreeSplice&)> publishSplice = {};
 };
 
 // The Map: the breadcrumbs of the focused folder, the treemap with its legend, beside it
@@ -106,7 +103,7 @@ public:
     // subtree in place of the old one, here and in the main window. One at a time.
     void refreshFolder();
     void stopRefresh();
-    [[nodiscard]] bool isRefreshing() const { return m_refreshStop != nullptr; }
+    [[nodiscard]] bool isRefreshing() const;
 signals:
     void refreshFinished(); // applied, stopped or failed (tests and benchmarks wait for it)
 
@@ -118,12 +115,11 @@ private:
     [[nodiscard]] QWidget* buildContent();
     void buildPanels(QWidget* content);
     void connectList(EntryList& list);
-    // Asks where to save a list as CSV and writes it there off the GUI thread.
-    void saveCsv(const QString& csv);
     void buildViewMenu();
     // Fills in the confirmation and the failure report as dialogs where none is given.
     [[nodiscard]] ItemActionServices withDialogs(ItemActionServices services);
     void followResult();
+    void followEdit(const ResultEdit& edit);
     void showComparison();
     // The tiles' colours: by kind or by growth, the chosen file type picked out.
     void applyColoring();
@@ -131,7 +127,7 @@ private:
     [[nodiscard]] QString stoppedNote() const;
     void updateTitle();
     [[nodiscard]] std::uint32_t folderToRefresh() const;
-    void finishRefresh(std::optional<TreeSplice> splice, const QString& failure);
+    void refreshEnded(const QString& folder, bool applied, bool stopped, const QString& failure);
     void restoreLayout();
     void saveLayout();
     void updateActions();
@@ -158,9 +154,8 @@ private:
     QAction* m_trash = nullptr;
     QAction* m_delete = nullptr;
     QPointer<QProgressDialog> m_progress;
-    std::shared_ptr<ResultInbox> m_inbox;             // where background work reports back
-    std::shared_ptr<std::atomic<bool>> m_refreshStop; // the running refresh's; null if none
-    QString m_refreshing;                             // the folder being refreshed
+    FolderRefresh* m_refresh;             // child
+    std::shared_ptr<ResultInbox> m_inbox; // where background work reports back
     QAction* m_refreshAction = nullptr;
     std::shared_ptr<const TreeComparison> m_comparison;
     const TreeComparison* m_shownComparison = nullptr; // what colours and columns show

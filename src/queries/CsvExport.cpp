@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CsvExport.h"
 
+#include "AtomicFile.h"
+
 #include <QAbstractItemModel>
 #include <QStringList>
 
@@ -31,4 +33,13 @@ QString csvOf(const QAbstractItemModel& model, int role)
         csv += fields.join(u',') + lineEnd;
     }
     return csv;
+}
+
+std::string writeCsvFile(const std::string& path, const QString& csv)
+{
+    const QByteArray bytes = csv.toUtf8();
+    return writeFileAtomically(path, [&](std::FILE* out) {
+        return std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), out) ==
+               std::size_t(bytes.size());
+    });
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 class QAbstractItemModel;
 
@@ -12,3 +13,7 @@ class QAbstractItemModel;
 
 // One CSV field, quoted where it has to be.
 [[nodiscard]] QString csvField(const QString& text);
+
+// Writes `csv` (UTF-8) to the file at `path` in one step (writeFileAtomically); the error
+// text, empty on success. May block on the file system: never on the GUI thread.
+[[nodiscard]] std::string writeCsvFile(const std::string& path, const QString& csv);

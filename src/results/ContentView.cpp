@@ -24,6 +24,7 @@ ContentView::ContentView(AppData& appData, WindowState& state, ContentServices s
     m_faces->addWidget(m_resultFace);
     connectButtons();
     connect(m_scans, &ScanController::folderChanged, this, &ContentView::showFace);
+    connect(&m_scans->results(), &ResultStore::edited, this, &ContentView::followEdit);
     showFace();
 }
 
@@ -44,21 +45,12 @@ bool ContentView::showsResult() const
     return m_faces->currentWidget() == m_resultFace;
 }
 
-void ContentView::applyRemoval(const TreeRemoval& removal)
+void ContentView::followEdit(const ResultEdit& edit)
 {
-    if (!m_scans->folder() || m_scans->folder().get() != removal.source)
-        return; // made from a result this window no longer shows
-    m_resultFace->folderView()->folderModel().applyRemoval(removal);
-    m_scans->setFolder(removal.tree);
-    m_appData.setSelectedDirectorySize(removal.tree->root().size());
-}
-
-void ContentView::applySplice(const TreeSplice& splice)
-{
-    if (!m_scans->folder() || m_scans->folder().get() != splice.source)
-        return; // made from a result this window no longer shows
-    m_scans->setFolder(splice.tree);
-    m_appData.setSelectedDirectorySize(splice.tree->root().size());
+    if (const TreeRemoval* removal = edit.removal())
+        m_resultFace->folderView()->folderModel().applyRemoval(*removal);
+    else
+        m_resultFace->setResult(edit.tree());
 }
 
 void ContentView::connectButtons()

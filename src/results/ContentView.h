@@ -2,7 +2,6 @@
 #pragma once
 
 #include "AppData.h"
-#include "FolderTreeEdit.h"
 #include "FolderVolumeFigures.h"
 #include "VolumeInfo.h"
 #include "WindowState.h"
@@ -46,13 +45,6 @@ public:
     [[nodiscard]] EmptyFaceView& emptyFace() const { return *m_emptyFace; }
     [[nodiscard]] ResultFaceView& resultFace() const { return *m_resultFace; }
     [[nodiscard]] bool showsResult() const;
-    // Takes the result with one entry less (moved to the trash elsewhere) into the slot
-    // without a rescan: rows stay expanded, sizes and the total follow.
-    void applyRemoval(const TreeRemoval& removal);
-    // Shows the result after one of its folders was scanned again (from the Map); ignored
-    // unless made from the result shown.
-    void applySplice(const TreeSplice& splice);
-
 signals:
     // After loadSavedFolder ran for a status line that came on screen (tests wait on it).
     void savedFolderLoaded();
@@ -63,6 +55,9 @@ protected:
 private:
     void connectButtons();
     void showFace();
+    // Follows an edit of the result without a rescan: after a removal, rows stay expanded,
+    // sizes and order follow; after a folder was scanned again, the rows start anew.
+    void followEdit(const ResultEdit& edit);
     void loadSavedFolderIfDue();
 
     AppData& m_appData;

@@ -47,12 +47,7 @@ void showMapFor(QWidget* content, AppData& appData, SettingsStore& settings)
         return;
     auto* map = view->findChild<MapWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!map) {
-        const MapSource source{appData,
-                               view->scanControl(),
-                               [view](const TreeRemoval& removal) { view->applyRemoval(removal); },
-                               &settings,
-                               stoppableScanFolder(),
-                               [view](const TreeSplice& splice) { view->applySplice(splice); }};
+        const MapSource source{appData, view->scanControl(), &settings, stoppableScanFolder()};
         map = new MapWindow(source, desktopServices(), view);
         map->placeBeside(view->window());
         if (auto* scanFiles =

@@ -128,6 +128,12 @@ ScanFileCommands::ScanFileCommands(AppData& appData, ScanController& scans, QWid
             compareWith(file);
     });
     connect(&m_scans, &ScanController::folderChanged, this, &ScanFileCommands::resultChanged);
+    // An edit of an opened file's result is still that file's result, with what left it gone.
+    connect(&m_scans.results(), &ResultStore::edited, this, [this](const ResultEdit& edit) {
+        if (m_opened && edit.source() == m_opened.get())
+            m_opened = edit.tree();
+        resultChanged();
+    });
     connect(&m_appData, &AppData::scanInProgressChanged, this, &ScanFileCommands::updateEnabled);
     resultChanged();
 }
@@ -159,7 +165,6 @@ bool ScanFileCommands::useOpened(const QStringList& files, ScanFileResult result
     m_resultTime = *std::max_element(scan.timestamps.begin(), scan.timestamps.end());
     m_scans.setFolder(scan.tree, m_openedRoot, ScanController::Origin::ScanFile);
     m_appData.setSelectedDirectory(fileUrlFromPath(m_openedRoot));
-    m_appData.setSelectedDirectorySize(scan.tree->root().size());
     QStringList names;
     for (const QString& file : files)
         names << QFileInfo(file).fileName();

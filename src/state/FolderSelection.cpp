@@ -47,7 +47,7 @@ void FolderSelection::selectFolder()
 
 void FolderSelection::chooseFolder(const QUrl& folder)
 {
-    m_scans.setFolder(nullptr);
+    m_scans.results().clear();
     saveBookmark(folder);
     // Takes effect for this run even when the reference could not be stored.
     m_appData.setSelectedDirectory(folder);

@@ -86,9 +86,10 @@ ScanController::ScanController(AppData& appData, ScanFunction scan, QObject* par
 
 ScanController::ScanController(AppData& appData, StoppableScan scan, QObject* parent)
     : QObject(parent), m_appData(appData), m_scan(std::move(scan)), m_sampler(new QTimer(this)),
-      m_stopGrace(new QTimer(this)),
+      m_stopGrace(new QTimer(this)), m_results(new ResultStore(appData, this)),
       m_link(std::make_shared<ScanJobLink>(&appData, new ThreadCourier(this)))
 {
+    connect(m_results, &ResultStore::replaced, this, &ScanController::folderChanged);
     m_sampler->setInterval(AppData::kBackgroundInterval);
     connect(m_sampler, &QTimer::timeout, this, &ScanController::publishProgress);
     m_stopGrace->setSingleShot(true);
@@ -112,17 +113,9 @@ ScanController::~ScanController()
         m_appData.setScanInProgress(false);
 }
 
-void ScanController::setFolder(Result folder)
-{
-    m_folder = std::move(folder);
-    emit folderChanged();
-}
-
 void ScanController::setFolder(Result folder, std::string path, Origin origin)
 {
-    m_folderPath = std::move(path);
-    m_origin = origin;
-    setFolder(std::move(folder));
+    m_results->replace(std::move(folder), std::move(path), origin);
 }
 
 void ScanController::startScan(const QUrl& folder)
@@ -242,9 +235,9 @@ void ScanController::rescanFolder()
     // path it would name a folder relative to the working directory.
     if (!pathFromFileUrl(m_appData.selectedDirectory()).starts_with('/'))
         return;
-    const Origin origin = m_origin;
-    std::pair<Result, std::string> before{m_folder, m_folderPath};
-    setFolder(nullptr);
+    const Origin origin = this->origin();
+    std::pair<Result, std::string> before{folder(), folderPath()};
+    m_results->clear();
     m_beforeRescan = std::move(before);
     m_beforeRescanOrigin = origin;
     start(m_appData.selectedDirectory());
@@ -261,7 +254,6 @@ void ScanController::finish(Result result)
     else
         setFolder(std::move(result), m_latestPath, stopped ? Origin::StoppedWalk : Origin::Walk);
     m_beforeRescan.reset();
-    m_appData.setSelectedDirectorySize(m_folder ? m_folder->root().size() : 0);
     m_appData.setScanInProgress(false);
     if (stopped) // the page names the folder a new Begin scans, not where the walk was
         m_appData.setCurrentDirectory(m_appData.selectedDirectory());

@@ -3,6 +3,7 @@
 
 #include "AppData.h"
 #include "FolderScanner.h"
+#include "ResultStore.h"
 #include "ScanProgress.h"
 
 #include <QObject>
@@ -17,9 +18,9 @@
 class QTimer;
 class ScanJobLink;
 
-// The scan control of one main window, which owns the result slot. startScan runs one scan
-// job on a low-priority worker thread and returns at once; the completion reaches the GUI
-// thread queued behind every notification the job caused, prints "async start", stores the
+// The scan control of one main window, which owns the window's result (its ResultStore). startScan
+// runs one scan job on a low-priority worker thread and returns at once; the completion reaches the
+// GUI thread queued behind every notification the job caused, prints "async start", stores the
 // result, sets the total, lowers scanInProgress and prints "async stop". The latest request
 // wins: the completion of an older job never replaces a newer result.
 // GUI thread only (the job itself runs elsewhere).
@@ -68,27 +69,19 @@ public:
     // completion is dropped once the controller is gone.
     ~ScanController() override;
 
-    // The result slot: nullptr while there is no result.
-    [[nodiscard]] const Result& folder() const { return m_folder; }
-    // The path (raw bytes) the result in the slot was scanned at. AppData's selected
-    // folder is shared by every window and may name another folder by the time a scan
-    // ends, so what acts on entries takes their paths from here.
-    [[nodiscard]] const std::string& folderPath() const { return m_folderPath; }
-    // A result of the same folder (an edit of the one there, or none).
-    void setFolder(Result folder);
-    // Where a result comes from.
-    enum class Origin
-    {
-        Walk,
-        StoppedWalk, // only what a stopped walk found: folders it had not reached are missing
-        ScanFile,    // read from scan files: a picture of a disk, maybe of another machine
-    };
-    // A result scanned at `path` (for scan files, the root they name).
+    // The owner of the result, which applies every edit of it.
+    [[nodiscard]] ResultStore& results() const { return *m_results; }
+    // The result: nullptr while there is none.
+    [[nodiscard]] const Result& folder() const { return m_results->tree(); }
+    // The path (raw bytes) the result was scanned at (ResultStore::rootPath).
+    [[nodiscard]] const std::string& folderPath() const { return m_results->rootPath(); }
+    using Origin = ResultStore::Origin;
+    // A new result scanned at `path` (for scan files, the root they name).
     void setFolder(Result folder, std::string path, Origin origin = Origin::Walk);
-    [[nodiscard]] Origin origin() const { return m_origin; }
+    [[nodiscard]] Origin origin() const { return m_results->origin(); }
     [[nodiscard]] bool resultIsStopped() const
     {
-        return m_folder && m_origin == Origin::StoppedWalk;
+        return folder() && origin() == Origin::StoppedWalk;
     }
     // A scan of this controller is on its way (from the request to its completion).
     [[nodiscard]] bool isRunning() const { return m_running; }
@@ -119,6 +112,7 @@ public:
     }
 
 signals:
+    // A new result, or none (ResultStore::replaced); edits come as ResultStore::edited.
     void folderChanged();
     // A new request's job is on its way; progress() is now that job's.
     void scanStarted();
@@ -147,9 +141,7 @@ private:
     ScanProgress::Sample m_published;          // what publishProgress last wrote
     QTimer* m_sampler;                         // child
     QTimer* m_stopGrace;                       // child
-    Result m_folder;
-    std::string m_folderPath;
-    Origin m_origin = Origin::Walk; // of m_folder
+    ResultStore* m_results;                    // child
     bool m_running = false;
     // What a rescan replaced: brought back when the rescan is stopped.
     std::optional<std::pair<Result, std::string>> m_beforeRescan;

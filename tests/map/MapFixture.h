@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,13 +27,16 @@ struct MapFixture
     QList<QUrl> opened;
     QList<QUrl> shown;
     std::unique_ptr<QMimeData> clipboard;
-    bool answer = true; // to the confirmation
+    bool answer = true;               // to the confirmation
+    std::function<void()> onQuestion; // runs while the confirmation is open
+    // Instead of the real trash, when set; called off the GUI thread.
+    std::function<TrashOutcome(const QByteArray&)> trashWork;
     int questions = 0;
     QString question; // the last one asked, with its detail
     QString detail;
-    std::vector<TreeRemoval> published;
+    std::vector<TreeRemoval> published;       // removals the result's owner applied
     std::optional<TrashOutcome> trashOutcome; // instead of the real trash, when set
-    std::vector<TreeSplice> splices;          // what Refresh This Folder handed on
+    std::vector<TreeSplice> splices;          // splices the result's owner applied (Refresh)
     std::unique_ptr<MapWindow> window;
 
     explicit MapFixture(SettingsStore* settings = nullptr)
@@ -44,23 +48,30 @@ struct MapFixture
         services.confirm = [this](const QString& asked, const QString& more) {
             question = asked;
             detail = more;
+            if (onQuestion)
+                onQuestion();
             return ++questions, answer;
         };
         services.report = [this](const QString& what, const QString& why) {
             reports.append(what + u'\n' + why);
         };
         services.moveToTrash = [this, real = services.moveToTrash](const QByteArray& path) {
+            if (trashWork)
+                return trashWork(path);
             return trashOutcome ? *trashOutcome : real(path);
         };
-        MapSource source{appData,
-                         scans,
-                         [this](const TreeRemoval& removal) { published.push_back(removal); },
-                         settings,
+        QObject::connect(&scans.results(), &ResultStore::edited, &scans,
+                         [this](const ResultEdit& edit) {
+                             if (const TreeRemoval* removal = edit.removal())
+                                 published.push_back(*removal);
+                             else
+                                 splices.push_back(*edit.splice());
+                         });
+        MapSource source{appData, scans, settings,
                          [](std::string_view folder, ScanObserver& observer,
                             const ScanOptions& options, const std::atomic<bool>& stop) {
                              return scanFolder(folder, observer, options, &stop);
-                         },
-                         [this](const TreeSplice& splice) { splices.push_back(splice); }};
+                         }};
         window = std::make_unique<MapWindow>(source, std::move(services));
     }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <semaphore>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,8 +91,8 @@ private slots:
         QCOMPARE(map.published.size(), std::size_t(1));
         QCOMPARE(map.published.front().tree, state.tree());
         QVERIFY(!state.selection());
-        // The main window's slot is not changed by the map itself: it takes the edit.
-        QCOMPARE(map.scans.folder(), tree);
+        // One owner, one edit: the main window's result is the edited one too.
+        QCOMPARE(map.scans.folder(), state.tree());
     }
 
     void declinedTrashChangesNothing()
@@ -478,6 +479,102 @@ private slots:
         QVERIFY2(outcome.problems.front().contains("on another device"),
                  qPrintable(outcome.problems.front()));
         ::umount(mount.constData());
+    }
+
+    // A request is bound to the result it was decided on. Whatever replaces or edits the
+    // result before it acts (a refresh finishing, a new scan, the result cleared, a live
+    // change) leaves the disk as it was, is said, and crashes nothing; the result keeps what
+    // the event made of it.
+    void requestActsOnlyOnTheResultItWasDecidedOn_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("event");
+        for (const bool remove : {false, true})
+            for (const char* step : {"reread", "question"})
+                for (const char* event : {"refresh", "new scan", "cleared", "live change"})
+                    QTest::addRow("%s, %s, %s", remove ? "delete" : "trash", step, event)
+                        << remove << QString::fromLatin1(step) << QString::fromLatin1(event);
+    }
+
+    void requestActsOnlyOnTheResultItWasDecidedOn()
+    {
+        QFETCH(bool, remove);
+        QFETCH(QString, step);
+        QFETCH(QString, event);
+        MapFixture map;
+        const auto tree = makeFixture();
+        map.show(tree, QFile::decodeName(m_root));
+        writeFile(m_root + "/a/new-unseen.dat", 7); // what a refresh would bring in
+        ResultStore& results = map.scans.results();
+        std::shared_ptr<const FolderTree> afterEvent;
+        const auto happen = [&] {
+            const auto current = results.tree();
+            const std::uint32_t a = nodeAt(*current, {"a"});
+            if (event == "refresh") {
+                const auto fresh =
+                    buildFixtureTree(folder("a", {file("big.bin", 5000), file("small.txt", 10),
+                                                  file("new-unseen.dat", 7)}));
+                QVERIFY(results.applySplice(
+                    *spliceSubtree(*current, map.window->state().index().chainTo(a), *fresh)));
+            } else if (event == "new scan") {
+                map.show(makeFixture(), QFile::decodeName(m_root));
+            } else if (event == "cleared") {
+                results.clear();
+            } else {
+                const std::uint32_t b = nodeAt(*current, {"b.txt"});
+                QVERIFY(results.applyRemoval(
+                    *removeEntry(*current, map.window->state().index().chainTo(b))));
+            }
+            afterEvent = results.tree();
+        };
+        map.window->state().select(nodeAt(*tree, {"a"}));
+        if (step == "question")
+            map.onQuestion = happen; // as the question's own event loop would let it in
+        QVERIFY(map.finish([&] {
+            if (remove)
+                map.window->actions().deletePermanently();
+            else
+                map.window->actions().moveToTrash();
+            if (step == "reread")
+                happen(); // before the re-read's answer comes back
+        }));
+        for (const char* name : {"/a/big.bin", "/a/small.txt", "/a/new-unseen.dat", "/b.txt"})
+            QVERIFY2(QFile::exists(QFile::decodeName(m_root + name)), name);
+        QCOMPARE(map.reports.size(), 1);
+        QVERIFY2(map.reports.first().startsWith(QStringLiteral("Nothing was changed on the disk")),
+                 qPrintable(map.reports.first()));
+        QCOMPARE(results.tree(), afterEvent);
+        QCOMPARE(map.window->state().tree(), afterEvent);
+    }
+
+    // On the worker: once the result moves on, the entries not yet moved stay where they are.
+    void trashStopsOnceTheResultMovesOn()
+    {
+        MapFixture map;
+        const auto tree = makeFixture();
+        map.show(tree, QFile::decodeName(m_root));
+        std::binary_semaphore entered(0);
+        std::binary_semaphore go(0);
+        map.trashWork = [&](const QByteArray&) {
+            entered.release();
+            go.acquire();
+            return TrashOutcome{TrashOutcome::Result::Done, {}};
+        };
+        map.window->state().setSelection(
+            {nodeAt(*tree, {"a", "big.bin"}), nodeAt(*tree, {"b.txt"})}, std::nullopt);
+        QSignalSpy ended(&map.window->actions(), &ItemActions::finished);
+        map.window->actions().moveToTrash(map.window->state().selectedNodes());
+        QVERIFY(QTest::qWaitFor([&] { return entered.try_acquire(); }, 10000));
+        map.scans.results().clear(); // the result goes while the first entry is being moved
+        go.release();
+        QVERIFY(ended.wait(10000));
+        QVERIFY(QFile::exists(QFile::decodeName(m_root + "/b.txt")));
+        QCOMPARE(map.reports.size(), 1);
+        QVERIFY2(
+            map.reports.first().contains(QStringLiteral("The result changed before it was moved")),
+            qPrintable(map.reports.first()));
+        QVERIFY(!map.scans.folder());
     }
 };
 

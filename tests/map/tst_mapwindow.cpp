@@ -81,7 +81,7 @@ private slots:
         QVERIFY2(map.window->statusText().endsWith(
                      "Scan stopped: folders it had not reached are missing from the result"),
                  qPrintable(map.window->statusText()));
-        map.scans.setFolder(nullptr);
+        map.scans.results().clear();
         QVERIFY(!map.window->showsResult());
     }
 

@@ -76,7 +76,7 @@ private slots:
     void informationPanelHidesWhatFiguresLack();
     void figuresAreAskedAgainWhenAReadValueChanges();
     void sortPickerIsBoundBothWays();
-    void removalFromElsewhereUpdatesSlotTotalAndRows();
+    void removalThroughTheOwnerUpdatesTotalAndRows();
 };
 
 void TestContentView::idleFaceAtFirstShowing()
@@ -343,7 +343,7 @@ void TestContentView::sortPickerIsBoundBothWays()
     QCOMPARE(written.size(), 1);
 }
 
-void TestContentView::removalFromElsewhereUpdatesSlotTotalAndRows()
+void TestContentView::removalThroughTheOwnerUpdatesTotalAndRows()
 {
     ContentHarness harness;
     harness.scan.result = buildFixtureTree(
@@ -358,12 +358,15 @@ void TestContentView::removalFromElsewhereUpdatesSlotTotalAndRows()
     const std::vector<std::uint32_t> chain{tree->root().index(), a.index(), a.child(0).index()};
     const std::optional<TreeRemoval> removal = removeEntry(*tree, chain);
     QVERIFY(removal);
-    window.view.applyRemoval(*removal);
+    ResultStore& results = window.view.scanControl().results();
+    QSignalSpy replaced(&results, &ResultStore::replaced);
+    QVERIFY(results.applyRemoval(*removal));
     QCOMPARE(window.view.scanControl().folder(), removal->tree);
     QCOMPARE(harness.appData.selectedDirectorySize(), 36);
     QVERIFY(rows.isExpanded(rows.folderModel().index(0, 0)));
-    window.view.applyRemoval(*removal); // made from a result no longer shown: ignored
+    QVERIFY(!results.applyRemoval(*removal)); // made from a result no longer shown: refused
     QCOMPARE(harness.appData.selectedDirectorySize(), 36);
+    QCOMPARE(replaced.count(), 0); // an edit, not a new result
 }
 
 QTEST_MAIN(TestContentView)

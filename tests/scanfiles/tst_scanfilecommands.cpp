@@ -230,7 +230,7 @@ void TestScanFileCommands::comparisonIsKeptUntilTheResultChanges()
     QCOMPARE(m_commands->comparison()->delta(m_view->scanControl().folder()->root()), 4000);
     QCOMPARE(m_shown, QStringList{"Change of /r: +4.00 KB (was 1.00 KB, now 5.00 KB); 2 grown, "
                                   "0 shrunk, 0 new, 0 removed\n    +4.00 KB  grown    /r/a\n"});
-    m_view->scanControl().setFolder(nullptr);
+    m_view->scanControl().results().clear();
     QCOMPARE(changed.count(), 2);
     QVERIFY(!m_commands->comparison());
     QCOMPARE(m_window->windowTitle(), QString());

@@ -89,7 +89,7 @@ private slots:
     {
         Window window;
         window.scans.script(pathBytes(m_folder).toStdString(), 1, false, FakeScans::Quiet);
-        window.control.setFolder(FakeScans::treeOfSize("/old", 1));
+        window.control.setFolder(FakeScans::treeOfSize("/old", 1), "/old");
         window.picker.answers.push_back(QUrl::fromLocalFile(m_folder));
         QStringList order;
         connect(&window.control, &ScanController::folderChanged, &window.control,
@@ -136,7 +136,7 @@ private slots:
     {
         Window window;
         const ScanController::Result previous = FakeScans::treeOfSize("/old", 1);
-        window.control.setFolder(previous);
+        window.control.setFolder(previous, "/old");
         CapturedStdout out;
         window.selection.selectFolder();
         QCOMPARE(window.picker.opened, 1);

@@ -106,7 +106,7 @@ private slots:
         scans.script("/data", 10);
         ScanController control(appData, scans.function());
         const ScanController::Result previous = FakeScans::treeOfSize("/old", 5);
-        control.setFolder(previous);
+        control.setFolder(previous, "/old");
         CapturedStdout out;
         QSignalSpy completed(&control, &ScanController::scanCompleted);
 
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(control.folder() == previous);
         QVERIFY(completed.wait());
 
-        control.setFolder(previous);
+        control.setFolder(previous, "/old");
         control.rescanFolder();
         QVERIFY(control.folder() == nullptr);
         QVERIFY(completed.wait());
@@ -130,7 +130,7 @@ private slots:
         FakeScans scans;
         ScanController control(appData, scans.function());
         const ScanController::Result opened = FakeScans::treeOfSize("2 scans", 5);
-        control.setFolder(opened);
+        control.setFolder(opened, "2 scans");
         control.rescanFolder();
         QVERIFY(control.folder() == opened);
         QVERIFY(scans.requested().isEmpty());
