@@ -7,6 +7,7 @@
 #include "TreeDeletion.h"
 
 #include <QByteArray>
+#include <QString>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -35,9 +36,10 @@ public:
         std::uint32_t node = 0;
         QByteArray shownPath; // where the result shows it
         QByteArray path;      // where it is on disk: through a followed link, the link's target
-        ItemFacts recorded;   // what the result recorded
-        ItemFacts now;        // what reread() found
-        TrashPlace place;     // where trash() would move it (reread() fills it in)
+        std::vector<QByteArray> otherPlaces; // where else the result shows the same item
+        ItemFacts recorded;                  // what the result recorded
+        ItemFacts now;                       // what reread() found
+        TrashPlace place;                    // where trash() would move it (reread() fills it in)
     };
     using Trash = std::function<TrashOutcome(const QByteArray& path)>;
 

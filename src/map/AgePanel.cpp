@@ -126,8 +126,9 @@ void AgePanel::refresh()
         return;
     m_stale = false;
     const FolderItem focus = m_state.focus();
-    m_histogram =
-        focus.isValid() ? ageHistogram(*m_state.tree(), focus.index(), m_today) : AgeHistogram{};
+    m_histogram = focus.isValid() ? ageHistogram(*m_state.tree(), focus.index(), m_today,
+                                                 m_state.links().repeatedFolders())
+                                  : AgeHistogram{};
     m_chart->updateGeometry();
     m_chart->update();
     filter();
@@ -141,6 +142,7 @@ void AgePanel::filter()
         return;
     }
     const int months = m_olderThan->currentData().toInt();
-    m_list->setNodes(
-        filesOlderThan(*m_state.tree(), focus.index(), dayOf(m_today.addMonths(-months)), kLimit));
+    m_list->setNodes(filesOlderThan(*m_state.tree(), focus.index(),
+                                    dayOf(m_today.addMonths(-months)), kLimit,
+                                    m_state.links().repeatedFolders()));
 }

@@ -2,6 +2,7 @@
 #include "EntryListModel.h"
 
 #include "FormatBytes.h"
+#include "LinkNote.h"
 #include "MapColumns.h"
 #include "MapState.h"
 
@@ -12,7 +13,9 @@
 EntryListModel::EntryListModel(const MapState& state, QObject* parent)
     : QAbstractTableModel(parent), m_state(state),
       m_folderIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
-      m_fileIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon))
+      m_fileIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon)),
+      m_folderLinkIcon(QApplication::style()->standardIcon(QStyle::SP_DirLinkIcon)),
+      m_fileLinkIcon(QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon))
 {
 }
 
@@ -78,6 +81,8 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         if (index.column() != NameColumn)
             return {};
+        if (isThroughLink(m_state, node))
+            return m_state.item(node).isFolder() ? m_folderLinkIcon : m_fileLinkIcon;
         return m_state.item(node).isFolder() ? m_folderIcon : m_fileIcon;
     case Qt::TextAlignmentRole:
         return index.column() == SizeColumn || index.column() == ModifiedColumn
@@ -91,6 +96,8 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
         return index.column() == SizeColumn ? sortKey(node, SizeColumn)
                                             : display(node, index.column());
     case Qt::ToolTipRole:
+        if (const QString note = linkNote(m_state, node); !note.isEmpty())
+            return display(node, PathColumn).toString() + u'\n' + note;
         return display(node, PathColumn);
     default:
         return {};

@@ -56,4 +56,6 @@ private:
     QHash<std::uint32_t, int> m_rows;
     QIcon m_folderIcon;
     QIcon m_fileIcon;
+    QIcon m_folderLinkIcon; // entries reached through a followed link
+    QIcon m_fileLinkIcon;
 };

@@ -144,7 +144,9 @@ void FileTypesPanel::refresh()
         return;
     m_stale = false;
     const FolderItem focus = m_state.focus();
-    m_totals = focus.isValid() ? typeTotals(*m_state.tree(), focus.index(), m_kinds) : TypeTotals{};
+    m_totals = focus.isValid() ? typeTotals(*m_state.tree(), focus.index(), m_kinds,
+                                            m_state.links().repeatedFolders())
+                               : TypeTotals{};
     fillTable();
 }
 
@@ -177,6 +179,6 @@ void FileTypesPanel::choose()
     if (extension.isValid() && m_chosen->extension.isNull())
         m_chosen->extension = QByteArray(""); // names without an extension
     m_list->setNodes(filesOfType(*m_state.tree(), focus.index(), m_kinds, m_chosen->kind,
-                                 m_chosen->extension, kLimit));
+                                 m_chosen->extension, kLimit, m_state.links().repeatedFolders()));
     emit highlightChanged();
 }

@@ -166,6 +166,24 @@ void ItemActions::stop()
         m_stop->store(true);
 }
 
+// An entry as the request takes it: through a followed link, the item the link led to when
+// the scan saw it (what changes on the disk), with every other place the result shows it.
+ChangeRequest::Target ItemActions::targetFor(std::uint32_t node) const
+{
+    Target target;
+    target.node = node;
+    target.shownPath = m_state.pathOf(node);
+    target.path = target.shownPath;
+    const LinkAliases& links = m_state.links();
+    if (links.linkAbove(node) != TreeIndex::kNone)
+        target.path = QByteArray::fromStdString(links.realPathOf(node));
+    for (const std::uint32_t place : links.samePlaces(node))
+        if (place != node)
+            target.otherPlaces.push_back(m_state.pathOf(place));
+    target.recorded = recordedFacts(*m_state.tree(), node);
+    return target;
+}
+
 // Why the request cannot go ahead at all, before anything is read from the disk.
 QString ItemActions::refusalFor(Kind kind, const std::vector<std::uint32_t>& nodes) const
 {
@@ -176,7 +194,7 @@ QString ItemActions::refusalFor(Kind kind, const std::vector<std::uint32_t>& nod
     for (const std::uint32_t node : nodes) {
         if (node == m_state.tree()->root().index())
             return tr("It is the scanned folder itself.");
-        const QByteArray path = m_state.pathOf(node);
+        const QByteArray path = targetFor(node).path;
         if (path.size() >= PATH_MAX)
             return tr("Its path is %1 bytes long, longer than the %2 bytes the system accepts "
                       "(PATH_MAX).")
@@ -206,10 +224,8 @@ void ItemActions::request(Kind kind, std::vector<std::uint32_t> nodes)
         return;
     }
     std::vector<Target> targets;
-    for (const std::uint32_t node : nodes) {
-        const QByteArray path = m_state.pathOf(node);
-        targets.push_back({node, path, path, recordedFacts(*m_state.tree(), node), {}, {}});
-    }
+    for (const std::uint32_t node : nodes)
+        targets.push_back(targetFor(node));
     m_requestRoot = m_results.rootPath();
     auto bound = std::make_shared<ChangeRequest>(kind, m_state.tree(), m_results.generation(),
                                                  m_results.generationCounter(), std::move(targets));
@@ -318,6 +334,14 @@ QString ItemActions::detail(const Request& request, const std::vector<Target>& t
         if (target.path != target.shownPath)
             lines << tr("%1 is %2: that is what changes.")
                          .arg(QFile::decodeName(target.shownPath), QFile::decodeName(target.path));
+        if (!target.otherPlaces.empty()) {
+            QStringList others;
+            for (const QByteArray& place : target.otherPlaces)
+                others << QFile::decodeName(place);
+            lines << tr("%1 is also shown at %2; it leaves the result there too.")
+                         .arg(QFile::decodeName(target.shownPath),
+                              others.join(QStringLiteral(", ")));
+        }
         for (const FactDifference& difference : differences(target.recorded, target.now))
             lines << tr("%1: the scan saw %2 %3, now it is %4.")
                          .arg(quotedName(tree, target.node), difference.what, difference.recorded,
@@ -461,8 +485,10 @@ void ItemActions::applyGone(const Request& request, const std::vector<std::uint3
         return;
     std::vector<std::vector<std::uint32_t>> paths;
     if (current == request->tree() && m_state.tree() == current) {
+        // Every place the result shows a gone item goes with it.
         for (const std::uint32_t node : nodes)
-            paths.push_back(m_state.index().chainTo(node));
+            for (const std::uint32_t place : m_state.links().samePlaces(node))
+                paths.push_back(m_state.index().chainTo(place));
     } else if (m_state.tree() == current && m_results.rootPath() == m_requestRoot) {
         const FolderTree& decided = *request->tree();
         const TreeIndex decidedIndex(decided);

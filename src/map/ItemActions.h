@@ -107,6 +107,7 @@ private:
     [[nodiscard]] QString quotedName(std::uint32_t node) const;
     [[nodiscard]] static QString quotedName(const FolderTree& tree, std::uint32_t node);
     [[nodiscard]] std::vector<std::uint32_t> selectedList() const;
+    [[nodiscard]] Target targetFor(std::uint32_t node) const;
     [[nodiscard]] QString refusalFor(Kind kind, const std::vector<std::uint32_t>& nodes) const;
     void request(Kind kind, std::vector<std::uint32_t> nodes);
     void checked(const Request& request);

@@ -57,6 +57,7 @@ void LargestFilesPanel::refresh()
     m_stale = false;
     const FolderItem focus = m_state.focus();
     m_list->setNodes(focus.isValid() ? largestFiles(*m_state.tree(), focus.index(),
-                                                    std::size_t(m_count->value()))
+                                                    std::size_t(m_count->value()),
+                                                    m_state.links().repeatedFolders())
                                      : std::vector<std::uint32_t>{});
 }

@@ -27,12 +27,20 @@ void MapState::setResult(std::shared_ptr<const FolderTree> tree, QByteArray root
     m_tree = std::move(tree);
     m_index = m_tree ? std::make_unique<TreeIndex>(*m_tree) : nullptr;
     m_rootPath = std::move(rootPath);
+    indexLinks();
     m_focus = m_tree ? m_tree->root().index() : 0;
     m_selection.reset();
     m_selected.clear();
     emit resultChanged();
     emit focusChanged();
     emit selectionChanged();
+}
+
+void MapState::indexLinks()
+{
+    m_links.reset(); // it refers to the index it was built on
+    if (m_tree)
+        m_links = std::make_unique<LinkAliases>(*m_tree, *m_index, m_rootPath.toStdString());
 }
 
 bool MapState::isWithin(std::uint32_t node, std::uint32_t top) const
@@ -76,6 +84,7 @@ void MapState::applyRemoval(const TreeRemoval& removal)
             selected.push_back(moved(node));
     m_tree = removal.tree;
     m_index = std::make_unique<TreeIndex>(*m_tree);
+    indexLinks();
     m_focus = moved(focus);
     m_selection = selection;
     m_selected = sortedUnique(std::move(selected));
@@ -91,6 +100,15 @@ std::vector<std::string> MapState::namesOf(std::uint32_t node) const
     for (std::size_t i = 1; i < chain.size(); ++i)
         names.emplace_back(item(chain[i]).nameBytes());
     return names;
+}
+
+std::optional<std::uint32_t> MapState::childNamed(std::uint32_t folder, std::string_view name) const
+{
+    const FolderNode& node = m_tree->node(folder);
+    for (std::uint32_t i = 0, count = m_tree->childCount(node); i < count; ++i)
+        if (m_tree->name(m_tree->node(node.firstChild + i)) == name)
+            return node.firstChild + i;
+    return std::nullopt;
 }
 
 std::optional<std::uint32_t> MapState::findByNames(const std::vector<std::string>& names) const
@@ -134,6 +152,7 @@ void MapState::applySplice(const TreeSplice& splice)
                   ? std::make_unique<TreeIndex>(std::move(*m_index), splice)
                   : std::make_unique<TreeIndex>(*splice.tree);
     m_tree = splice.tree;
+    indexLinks();
     const auto remap =
         [&](std::uint32_t node,
             const std::optional<std::vector<std::string>>& names) -> std::optional<std::uint32_t> {

@@ -3,6 +3,7 @@
 
 #include "FolderTree.h"
 #include "FolderTreeEdit.h"
+#include "LinkAliases.h"
 #include "TreeIndex.h"
 
 #include <QByteArray>
@@ -40,11 +41,16 @@ public:
     // there is none.
     [[nodiscard]] std::optional<std::uint32_t>
     findByNames(const std::vector<std::string>& names) const;
+    // The child of `folder` called `name`, if it has one.
+    [[nodiscard]] std::optional<std::uint32_t> childNamed(std::uint32_t folder,
+                                                          std::string_view name) const;
     // The names from the root down to an entry (the root's not included).
     [[nodiscard]] std::vector<std::string> namesOf(std::uint32_t node) const;
 
     [[nodiscard]] const std::shared_ptr<const FolderTree>& tree() const { return m_tree; }
     [[nodiscard]] const TreeIndex& index() const { return *m_index; }
+    // Entries shown more than once through followed links; only while there is a result.
+    [[nodiscard]] const LinkAliases& links() const { return *m_links; }
     [[nodiscard]] FolderItem item(std::uint32_t node) const
     {
         return FolderItem(m_tree.get(), node);
@@ -77,10 +83,12 @@ signals:
     void selectionChanged();
 
 private:
+    void indexLinks();
     [[nodiscard]] bool isWithin(std::uint32_t node, std::uint32_t top) const;
 
     std::shared_ptr<const FolderTree> m_tree;
     std::unique_ptr<TreeIndex> m_index;
+    std::unique_ptr<LinkAliases> m_links; // of m_tree and m_index
     QByteArray m_rootPath;
     std::uint32_t m_focus = 0;
     std::optional<std::uint32_t> m_selection;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MapTreeModel.h"
 
+#include "LinkNote.h"
 #include "MapState.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ MapTreeModel::MapTreeModel(MapState& state, QList<MapColumn> columns, QObject* p
     : QAbstractItemModel(parent), m_state(state), m_columns(std::move(columns)),
       m_folderIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
       m_fileIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon)),
+      m_folderLinkIcon(QApplication::style()->standardIcon(QStyle::SP_DirLinkIcon)),
+      m_fileLinkIcon(QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon)),
       m_specialIcon(QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon))
 {
     // Follows every new result and edit too (focusChanged comes after each).
@@ -88,6 +91,8 @@ QModelIndex MapTreeModel::indexOf(std::uint32_t node) const
 
 QIcon MapTreeModel::iconOf(const FolderItem& item) const
 {
+    if (isThroughLink(m_state, item.index()))
+        return item.isFolder() ? m_folderLinkIcon : m_fileLinkIcon;
     if (item.isFolder())
         return m_folderIcon;
     const bool special = m_state.tree()->node(item.index()).flags() & FolderNode::kNotRegular;
@@ -114,7 +119,11 @@ QVariant MapTreeModel::data(const QModelIndex& index, int role) const
     case IsBarRole:
         return column.isBar;
     case Qt::ToolTipRole:
-        return index.column() == 0 ? item.name() : QVariant();
+        if (index.column() != 0)
+            return {};
+        if (const QString note = linkNote(m_state, item.index()); !note.isEmpty())
+            return item.name() + u'\n' + note;
+        return item.name();
     default:
         return {};
     }

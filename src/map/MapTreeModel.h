@@ -55,5 +55,7 @@ private:
     std::uint32_t m_top = 0; // the focused folder
     QIcon m_folderIcon;
     QIcon m_fileIcon;
+    QIcon m_folderLinkIcon; // entries reached through a followed link
+    QIcon m_fileLinkIcon;
     QIcon m_specialIcon;
 };

@@ -13,6 +13,7 @@
 #include "HighlightColoring.h"
 #include "KindColoring.h"
 #include "LargestFilesPanel.h"
+#include "LinkNote.h"
 #include "MapState.h"
 #include "MapTreeView.h"
 #include "ResultInbox.h"
@@ -85,6 +86,7 @@ MapWindow::MapWindow(MapSource source, ItemActionServices services, QWidget* par
     connect(&m_source.scans, &ScanController::folderChanged, this, &MapWindow::followResult);
     connect(&m_source.scans.results(), &ResultStore::edited, this, &MapWindow::followEdit);
     connect(m_refresh, &FolderRefresh::finished, this, &MapWindow::refreshEnded);
+    connect(m_actions, &ItemActions::trashedInto, this, &MapWindow::followTrash);
     connect(m_scanStatus, &ScanProgressStatus::changed, this, &MapWindow::updateStatus);
     connect(m_actions, &ItemActions::busyChanged, this, &MapWindow::showBusy);
     connect(m_actions, &ItemActions::changesBlockedChanged, this, &MapWindow::updateActions);
@@ -262,6 +264,29 @@ void MapWindow::refreshFolder()
     updateStatus();
 }
 
+// A trash folder inside the result is a place like any other: what went there shows there,
+// found by scanning again the deepest folder on its way that the result holds.
+void MapWindow::followTrash(const QByteArray& folder)
+{
+    if (!m_state->tree() || isRefreshing())
+        return;
+    QByteArray root = QByteArray::fromStdString(m_source.scans.folderPath());
+    if (!root.endsWith('/'))
+        root += '/';
+    if (!folder.startsWith(root))
+        return;
+    std::uint32_t at = m_state->tree()->root().index();
+    for (const QByteArray& name : folder.mid(root.size()).split('/')) {
+        const std::optional<std::uint32_t> child = m_state->childNamed(at, name.toStdString());
+        if (!child || !m_state->item(*child).isFolder())
+            break;
+        at = *child;
+    }
+    if (m_refresh->start(m_state->index().chainTo(at), m_state->pathOf(at).toStdString(),
+                         m_source.scans.currentOptions()))
+        updateStatus();
+}
+
 bool MapWindow::isRefreshing() const
 {
     return m_refresh->isRunning();
@@ -389,6 +414,8 @@ QString MapWindow::statusText() const
                     .arg(percentText(shareOf(item.size(), m_state->item(parent).size())));
     text +=
         tr(", %1 of all").arg(percentText(shareOf(item.size(), m_state->tree()->root().size())));
+    if (const QString note = linkNote(*m_state, item.index()); !note.isEmpty())
+        text += QStringLiteral("  ·  ") + note;
     return text + QStringLiteral("  ·  ") + entries + stoppedNote();
 }
 

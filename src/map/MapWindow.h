@@ -120,6 +120,7 @@ private:
     [[nodiscard]] ItemActionServices withDialogs(ItemActionServices services);
     void followResult();
     void followEdit(const ResultEdit& edit);
+    void followTrash(const QByteArray& folder);
     void showComparison();
     // The tiles' colours: by kind or by growth, the chosen file type picked out.
     void applyColoring();

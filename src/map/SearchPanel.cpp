@@ -52,5 +52,6 @@ void SearchPanel::run()
         m_list->setNodes({});
         return;
     }
-    m_list->setNodes(searchNames(*m_state.tree(), focus.index(), m_text->text(), kLimit));
+    m_list->setNodes(searchNames(*m_state.tree(), focus.index(), m_text->text(), kLimit,
+                                 m_state.links().repeatedFolders()));
 }

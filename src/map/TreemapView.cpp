@@ -3,6 +3,7 @@
 
 #include "CushionRenderer.h"
 #include "FormatBytes.h"
+#include "LinkNote.h"
 #include "MapColumns.h"
 #include "MapState.h"
 
@@ -108,7 +109,9 @@ void TreemapView::paintLabels(QPainter& painter) const
         if (room.height() < 2 * line)
             continue;
         const FolderItem item = m_state.item(tile.node);
-        const QString name = item.name();
+        // Reached through a followed link: the same files may be shown elsewhere too.
+        const QString name =
+            isThroughLink(m_state, tile.node) ? QStringLiteral("↪ ") + item.name() : item.name();
         const QString size = QString::fromStdString(formatBytes(item.size()));
         if (metrics.horizontalAdvance(name) > room.width() ||
             metrics.horizontalAdvance(size) > room.width())

@@ -5,13 +5,16 @@
 #include <cctype>
 #include <functional>
 #include <queue>
+#include <span>
 #include <string>
 
 namespace {
 
-// Calls `visit(index, node)` for every entry below `top`, `top` itself left out.
+// Calls `visit(index, node)` for every entry below `top`, `top` itself left out, and not
+// below the `repeated` folders (sorted), whose content is shown elsewhere too.
 template <typename Visit>
-void forEachBelow(const FolderTree& tree, std::uint32_t top, Visit&& visit)
+void forEachBelow(const FolderTree& tree, std::uint32_t top,
+                  std::span<const std::uint32_t> repeated, Visit&& visit)
 {
     std::vector<std::uint32_t> folders{top};
     while (!folders.empty()) {
@@ -22,7 +25,8 @@ void forEachBelow(const FolderTree& tree, std::uint32_t top, Visit&& visit)
             const std::uint32_t index = folder.firstChild + i;
             const FolderNode& node = tree.node(index);
             visit(index, node);
-            if (node.isFolder())
+            if (node.isFolder() &&
+                (repeated.empty() || !std::binary_search(repeated.begin(), repeated.end(), index)))
                 folders.push_back(index);
         }
     }
@@ -83,10 +87,11 @@ private:
 
 std::vector<std::uint32_t>
 largestMatching(const FolderTree& tree, std::uint32_t top, std::size_t limit,
+                std::span<const std::uint32_t> repeated,
                 const std::function<bool(std::uint32_t, const FolderNode&)>& matches)
 {
     LargestKept kept(limit);
-    forEachBelow(tree, top, [&](std::uint32_t index, const FolderNode& node) {
+    forEachBelow(tree, top, repeated, [&](std::uint32_t index, const FolderNode& node) {
         if (matches(index, node))
             kept.offer(node.size(), index);
     });
@@ -131,9 +136,9 @@ std::uint16_t dayOf(QDate date)
 }
 
 std::vector<std::uint32_t> largestFiles(const FolderTree& tree, std::uint32_t top,
-                                        std::size_t count)
+                                        std::size_t count, std::span<const std::uint32_t> repeated)
 {
-    return largestMatching(tree, top, count,
+    return largestMatching(tree, top, count, repeated,
                            [](std::uint32_t, const FolderNode& node) { return !node.isFolder(); });
 }
 
@@ -214,11 +219,12 @@ private:
 
 } // namespace
 
-TypeTotals typeTotals(const FolderTree& tree, std::uint32_t top, KindClassifier& kinds)
+TypeTotals typeTotals(const FolderTree& tree, std::uint32_t top, KindClassifier& kinds,
+                      std::span<const std::uint32_t> repeated)
 {
     TypeTotals totals;
     ExtensionTotals byExtension;
-    forEachBelow(tree, top, [&](std::uint32_t, const FolderNode& node) {
+    forEachBelow(tree, top, repeated, [&](std::uint32_t, const FolderNode& node) {
         if (node.isFolder())
             return;
         byExtension.add(ExtensionKey::of(tree.name(node)), node.size());
@@ -245,10 +251,11 @@ TypeTotals typeTotals(const FolderTree& tree, std::uint32_t top, KindClassifier&
 
 std::vector<std::uint32_t> filesOfType(const FolderTree& tree, std::uint32_t top,
                                        KindClassifier& kinds, FileKind kind,
-                                       const QByteArray& extension, std::size_t limit)
+                                       const QByteArray& extension, std::size_t limit,
+                                       std::span<const std::uint32_t> repeated)
 {
     const ExtensionKey wanted = ExtensionKey::of(("x." + extension).toStdString());
-    return largestMatching(tree, top, limit, [&](std::uint32_t, const FolderNode& node) {
+    return largestMatching(tree, top, limit, repeated, [&](std::uint32_t, const FolderNode& node) {
         if (node.isFolder())
             return false;
         const ExtensionKey own = ExtensionKey::of(tree.name(node));
@@ -256,12 +263,13 @@ std::vector<std::uint32_t> filesOfType(const FolderTree& tree, std::uint32_t top
     });
 }
 
-AgeHistogram ageHistogram(const FolderTree& tree, std::uint32_t top, QDate today)
+AgeHistogram ageHistogram(const FolderTree& tree, std::uint32_t top, QDate today,
+                          std::span<const std::uint32_t> repeated)
 {
     // One pass sums the files by day; the bars then add up their days.
     std::vector<std::int64_t> bytesByDay(std::size_t(UINT16_MAX) + 1, 0);
     std::vector<std::uint64_t> filesByDay(bytesByDay.size(), 0);
-    forEachBelow(tree, top, [&](std::uint32_t, const FolderNode& node) {
+    forEachBelow(tree, top, repeated, [&](std::uint32_t, const FolderNode& node) {
         if (node.isFolder())
             return;
         const std::uint16_t day = tree.modifiedDay(node);
@@ -300,25 +308,28 @@ AgeHistogram ageHistogram(const FolderTree& tree, std::uint32_t top, QDate today
 }
 
 std::vector<std::uint32_t> filesOlderThan(const FolderTree& tree, std::uint32_t top,
-                                          std::uint16_t day, std::size_t limit)
+                                          std::uint16_t day, std::size_t limit,
+                                          std::span<const std::uint32_t> repeated)
 {
-    return largestMatching(tree, top, limit, [&](std::uint32_t, const FolderNode& node) {
+    return largestMatching(tree, top, limit, repeated, [&](std::uint32_t, const FolderNode& node) {
         const std::uint16_t modified = tree.modifiedDay(node);
         return !node.isFolder() && modified != ModifiedDay::kUnknown && modified < day;
     });
 }
 
 std::vector<std::uint32_t> searchNames(const FolderTree& tree, std::uint32_t top,
-                                       const QString& pattern, std::size_t limit)
+                                       const QString& pattern, std::size_t limit,
+                                       std::span<const std::uint32_t> repeated)
 {
     const std::string wanted = pattern.toStdString();
     if (wanted.empty())
         return {};
     if (pattern.contains(u'*') || pattern.contains(u'?'))
-        return largestMatching(tree, top, limit, [&](std::uint32_t, const FolderNode& node) {
-            return globMatches(wanted, tree.name(node));
-        });
-    return largestMatching(tree, top, limit, [&](std::uint32_t, const FolderNode& node) {
+        return largestMatching(tree, top, limit, repeated,
+                               [&](std::uint32_t, const FolderNode& node) {
+                                   return globMatches(wanted, tree.name(node));
+                               });
+    return largestMatching(tree, top, limit, repeated, [&](std::uint32_t, const FolderNode& node) {
         const std::string_view name = tree.name(node);
         return std::search(name.begin(), name.end(), wanted.begin(), wanted.end(), sameLetter) !=
                name.end();

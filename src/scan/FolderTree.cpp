@@ -514,6 +514,7 @@ void FolderTreeBuilder::keepIdentityOf(const FolderTree& original)
     m_tree->m_folderEntries = original.m_folderEntries;
     m_tree->m_stopped = original.m_stopped;
     m_tree->m_unreadable = original.m_unreadable;
+    m_tree->m_links = original.m_links;
 }
 
 void FolderTreeBuilder::rollback(Mark mark)

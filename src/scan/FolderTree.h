@@ -139,6 +139,13 @@ struct HardLink
     std::uint32_t links = 0;
 };
 
+// A link to a folder that the walk followed: where the result shows it and where it led.
+struct FollowedLink
+{
+    std::string place;  // the link's path relative to the root ("a/b"), as the result shows it
+    std::string target; // the folder it led to when the walk entered it (absolute, no links)
+};
+
 // Where the paths of a tree's entries lead: the root path and the names below it.
 enum class TreePaths : std::uint8_t
 {
@@ -218,6 +225,9 @@ public:
     // The folders that could not be read, as paths relative to the root ("a/b"), in walk
     // order: those kept with a read error and those left out.
     [[nodiscard]] const std::vector<std::string>& unreadableFolders() const { return m_unreadable; }
+    // The links to folders the walk followed, in walk order. What lies below one is the
+    // target's content, shown under the link's path: the same files may be shown twice.
+    [[nodiscard]] const std::vector<FollowedLink>& followedLinks() const { return m_links; }
     // Bytes held by the arenas (for benchmarks).
     [[nodiscard]] std::size_t memoryBytes() const;
     // The name arena as stored, for writers that save it as it is: chunk k holds the
@@ -273,6 +283,7 @@ private:
     bool m_stopped = false;
     TreePaths m_paths = TreePaths::thisMachine;
     std::vector<std::string> m_unreadable;
+    std::vector<FollowedLink> m_links;
 
     // The name arena at `offset`; the node's stored bytes after its name, and how many
     // there are. Writable for the builder, which fills in a folder's child count late.
@@ -331,6 +342,9 @@ public:
     {
         m_tree->m_unreadable.push_back(std::move(relativePath));
     }
+    void addFollowedLink(FollowedLink link) { m_tree->m_links.push_back(std::move(link)); }
+    // The followed links as the tree made so far has them (a splice replaces some).
+    [[nodiscard]] std::vector<FollowedLink>& followedLinks() { return m_tree->m_links; }
     // Marks a folder node made by this builder as unreadable.
     static void markReadError(FolderNode& folder)
     {

@@ -183,6 +183,32 @@ void appendBatched(FolderTreeBuilder& builder, std::vector<FolderNode>& batch,
     }
 }
 
+// The path of the chain's end relative to the root ("a/b"; empty for the root).
+std::string relativePathOf(const FolderTree& tree, std::span<const std::uint32_t> pathFromRoot)
+{
+    std::string path;
+    for (std::size_t i = 1; i < pathFromRoot.size(); ++i) {
+        if (!path.empty())
+            path += '/';
+        path += tree.name(tree.node(pathFromRoot[i]));
+    }
+    return path;
+}
+
+// The links below `folder` are the fresh scan's now, at their place in the whole tree.
+void replaceLinksBelow(std::vector<FollowedLink>& links, const std::string& folder,
+                       const FolderTree& fresh)
+{
+    const auto below = [&](const std::string& place) {
+        return folder.empty() ||
+               (place.size() > folder.size() && place.compare(0, folder.size(), folder) == 0 &&
+                place[folder.size()] == '/');
+    };
+    std::erase_if(links, [&](const FollowedLink& link) { return below(link.place); });
+    for (const FollowedLink& link : fresh.followedLinks())
+        links.push_back({folder.empty() ? link.place : folder + '/' + link.place, link.target});
+}
+
 } // namespace
 
 std::optional<TreeSplice> spliceSubtree(const FolderTree& tree,
@@ -208,6 +234,7 @@ std::optional<TreeSplice> spliceSubtree(const FolderTree& tree,
     FolderTreeBuilder builder(tree, root);
     builder.keepIdentityOf(tree);
     builder.setCountsDiskUsage(tree.countsDiskUsage());
+    replaceLinksBelow(builder.followedLinks(), relativePathOf(tree, pathFromRoot), fresh);
     // The folder: its own name, the fresh root's figures, day and children.
     const auto refreshed = [&] {
         FolderNode folder = builder.copyNode(fresh, freshRoot, tree.name(tree.node(result.folder)));

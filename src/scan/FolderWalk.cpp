@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -388,10 +389,31 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, const Examine
         keepUnreadable(entry, examined);
         return;
     }
-    if (examined.viaLink)
+    if (examined.viaLink) {
         noteLinkFollowed(m_frames[m_depth], entry.name);
+        if (m_keepTree)
+            m_builder.addFollowedLink({relativePath(), targetOf(m_frames[m_depth + 1].fd)});
+    }
     ++m_depth;
     closeShallowestIfNeeded();
+}
+
+// Where an open folder lies, without links: the kernel's own record of the descriptor. Only
+// followed links ask, so the cost is one call per link, not per folder.
+std::string FolderWalk::targetOf(int fd)
+{
+    if (fd < 0)
+        return {};
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    std::string target(4096, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(proc.c_str(), target.data(), target.size());
+        if (length < 0)
+            return {};
+        if (std::size_t(length) < target.size())
+            return target.substr(0, std::size_t(length));
+        target.resize(target.size() * 2);
+    }
 }
 
 // Links met outside any linked subtree are always followed, so ordinary trees (several

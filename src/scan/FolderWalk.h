@@ -90,6 +90,7 @@ private:
                                  std::size_t nameStart, bool otherDevice, Ready* ready);
     [[nodiscard]] int list(Frame& frame, int fd);
     [[nodiscard]] std::string relativePath() const;
+    [[nodiscard]] static std::string targetOf(int fd);
     [[nodiscard]] std::string relativeOf(std::string_view path) const;
     void keepUnreadable(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
     void keepFailed(const Frame& frame, Frame& parent);

@@ -34,7 +34,11 @@ class TestChangeRequest : public QObject
                 if (child.name() == name)
                     node = child.index();
             const QByteArray path = m_root + '/' + name.toUtf8();
-            list.push_back({node, path, path, recordedFacts(*m_tree, node), {}, {}});
+            ChangeRequest::Target target;
+            target.node = node;
+            target.shownPath = target.path = path;
+            target.recorded = recordedFacts(*m_tree, node);
+            list.push_back(target);
         }
         return list;
     }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChildTestRun.h"
+#include "FolderScanner.h"
 #include "MapFixture.h"
 #include "MapState.h"
 #include "TreeDeletion.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
@@ -575,6 +577,79 @@ private slots:
             map.reports.first().contains(QStringLiteral("The result changed before it was moved")),
             qPrintable(map.reports.first()));
         QVERIFY(!map.scans.folder());
+    }
+
+    // Through a followed link, the action goes to the item the link led to when the scan saw
+    // it, says so, and every place the result shows that item leaves it.
+    void actionsThroughALinkNameTheRealItemAndRemoveEveryPlace()
+    {
+        const QByteArray root = m_dir.path().toUtf8() + "/linked";
+        QVERIFY(QDir().mkpath(QFile::decodeName(root + "/real")));
+        writeFile(root + "/real/precious.bin", 5000);
+        QVERIFY(::symlink("real", (root + "/alias").constData()) == 0);
+        SilentScanObserver observer;
+        const auto tree = scanFolder(root.toStdString(), observer);
+        QVERIFY(tree);
+        MapFixture map;
+        map.show(tree, QFile::decodeName(root));
+        MapState& state = map.window->state();
+        state.select(nodeAt(*tree, {"alias", "precious.bin"}));
+        QVERIFY(map.window->statusText().contains(QStringLiteral("Through the link “alias”")));
+        QVERIFY(map.erase());
+        QCOMPARE(map.reports, QStringList());
+        QVERIFY2(map.detail.contains(QFile::decodeName(root + "/alias/precious.bin is " + root +
+                                                       "/real/precious.bin")),
+                 qPrintable(map.detail));
+        QVERIFY2(map.detail.contains(QStringLiteral("also shown at")), qPrintable(map.detail));
+        QVERIFY(!QFile::exists(QFile::decodeName(root + "/real/precious.bin")));
+        QVERIFY(QFileInfo(QFile::decodeName(root + "/alias")).isSymLink()); // the link stays
+        QCOMPARE(state.tree()->root().size(), 0);
+        QCOMPARE(state.item(nodeAt(*state.tree(), {"real"})).childCount(), 0u);
+    }
+
+    void whatIsInATrashCanOnlyBeDeleted()
+    {
+        const QByteArray trashed = trashPath("files");
+        QVERIFY(QDir().mkpath(QFile::decodeName(trashed)));
+        writeFile(trashed + "/old.txt", 10);
+        SilentScanObserver observer;
+        const auto tree = scanFolder(m_dir.path().toStdString() + "/data/Trash", observer);
+        QVERIFY(tree);
+        MapFixture map;
+        map.show(tree, QFile::decodeName(m_dir.path().toUtf8() + "/data/Trash"));
+        map.window->state().select(nodeAt(*tree, {"files", "old.txt"}));
+        QVERIFY(map.trash());
+        QCOMPARE(map.questions, 0);
+        QCOMPARE(map.reports.size(), 1);
+        QVERIFY2(map.reports.first().contains(QStringLiteral("can only be deleted permanently")),
+                 qPrintable(map.reports.first()));
+        QVERIFY(QFile::exists(QFile::decodeName(trashed + "/old.txt")));
+    }
+
+    // Trashing inside a scanned home: the entries leave their folder and show up in the trash
+    // folder, which the result holds too, so the total stays what is on the disk.
+    void theTrashInsideTheResultTakesWhatWent()
+    {
+        makeFixture();
+        QDir().mkpath(QFile::decodeName(trashPath("files")));
+        SilentScanObserver observer;
+        const auto tree = scanFolder(m_dir.path().toStdString(), observer);
+        QVERIFY(tree);
+        const std::int64_t before = tree->root().size();
+        MapFixture map;
+        map.show(tree, m_dir.path());
+        map.window->state().select(nodeAt(*tree, {"root", "a", "big.bin"}));
+        QSignalSpy refreshed(map.window.get(), &MapWindow::refreshFinished);
+        QVERIFY(map.trash());
+        QCOMPARE(map.reports, QStringList());
+        QVERIFY(refreshed.wait(20000));
+        const auto after = map.window->state().tree();
+        QCOMPARE(nodeAt(*after, {"root", "a", "big.bin"}), nodeAt(*after, {"root", "a"}));
+        const FolderItem inTrash(after.get(),
+                                 nodeAt(*after, {"data", "Trash", "files", "big.bin"}));
+        QCOMPARE(inTrash.name(), QStringLiteral("big.bin"));
+        QCOMPARE(inTrash.size(), 5000);
+        QVERIFY(after->root().size() >= before); // plus the .trashinfo record
     }
 };
 
