@@ -23,7 +23,7 @@ for run in $(seq "$RUNS"); do
     echo "run $run"
     start=$(date +%s%N)
     "$BUILD/bin/dunmarrow-scan" -o "$WORK/tree.json" "$TREE"
-    echo "dunmarrow-scan: $(((($(date +%s%N) - start) / 1000000))) ms"
+    echo "dunmarrow-scan: $((($(date +%s%N) - start) / 1000000)) ms"
     "$BUILD/bin/bench_scantail" --rescan "$TREE" 2>&1 >"$WORK/lines.txt" |
         grep -E '^(launch|scan|tail|ratio|Rescan|the window)' | sed 's/^/  /'
 done
