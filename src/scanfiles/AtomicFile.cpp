@@ -64,10 +64,10 @@ struct Destination
 {
     std::string path;         // the last name reached: the file to replace or create
     bool throughLink = false; // whether `path` was reached through a link
-    bool exists = false;      // with `status` (not a link) when it does
-    struct stat status = {};  //
-    int descriptor = -1;      // this process's open file the links name (/dev/stdout)
-    std::string problem;      // why nothing may be written, or empty
+    bool exists = false;      // and then `status` is its (never a link's)
+    struct stat status = {};
+    int descriptor = -1; // this process's open file the links name (/dev/stdout)
+    std::string problem; // why nothing may be written, or empty
 };
 
 // The name a message gives: the one the user gave, and where its links led.

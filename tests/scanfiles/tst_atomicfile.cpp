@@ -105,6 +105,7 @@ private slots:
     void writesIntoOpenFilesAndTheNullDevice();
     void keepsOwnerAndGroupWhereAllowed_data();
     void keepsOwnerAndGroupWhereAllowed();
+    void followsNoOtherUsersLinkInASharedFolder();
 
 private:
     [[nodiscard]] QStringList entries(const char* folder = "") const
@@ -215,11 +216,12 @@ void TestAtomicFile::keepsModeAndLinks()
     const QStringList before = entries();
 
     QCOMPARE(writeFileAtomically(first, writeNew), "");
-    QCOMPARE(contents(target), "new");
     const struct stat written = statusOf(target);
     QVERIFY(S_ISREG(written.st_mode));
     QCOMPARE(written.st_mode & 07777, mode_t(mode));
     QVERIFY(written.st_ino != oldInode);
+    QVERIFY(::chmod(target.c_str(), 0600) == 0); // readable, also without root
+    QCOMPARE(contents(target), "new");
     for (int i = 0; i < links; ++i) {
         const std::string link = path(("link" + std::to_string(i)).c_str());
         QVERIFY(S_ISLNK(statusOf(link).st_mode));
@@ -421,6 +423,30 @@ void TestAtomicFile::keepsOwnerAndGroupWhereAllowed()
     QCOMPARE(uint(written.st_uid), newOwner);
     QCOMPARE(uint(written.st_gid), newGroup);
     QCOMPARE(written.st_mode & 07777, mode_t(newMode));
+}
+
+// In a sticky folder that everyone may write, a link that neither the writer nor the
+// folder's owner made is not followed, as the kernel would not follow it for an open: it
+// could point the writer at any of its files. The writer's own link there is.
+void TestAtomicFile::followsNoOtherUsersLinkInASharedFolder()
+{
+    if (::geteuid() != 0)
+        QSKIP("a link owned by another user needs root");
+    const std::string target = makeTarget("real", 0600);
+    QVERIFY(::mkdir(path("shared").c_str(), 01777) == 0);
+    QVERIFY(::chmod(path("shared").c_str(), 01777) == 0); // whatever the umask
+    const std::string planted = path("shared/planted");
+    const std::string own = path("shared/own");
+    QVERIFY(::symlink(target.c_str(), planted.c_str()) == 0);
+    QVERIFY(::lchown(planted.c_str(), 12345, 12345) == 0);
+    QVERIFY(::symlink(target.c_str(), own.c_str()) == 0);
+
+    QCOMPARE(writeFileAtomically(planted, writeNew),
+             planted + " is another user's link in a shared folder, which is not followed");
+    QCOMPARE(contents(target), "old");
+    QCOMPARE(writeFileAtomically(own, writeNew), "");
+    QCOMPARE(contents(target), "new");
+    QCOMPARE(entries("shared"), (QStringList{"own", "planted"}));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
