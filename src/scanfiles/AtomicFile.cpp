@@ -230,7 +230,8 @@ void syncFolder(const std::string& path)
 }
 
 // Gives the new file the owner and group of the file it replaces: only root may give a
-// file away, but anyone may give it one of their own groups. False when either stays.
+// file away, but anyone may give it one of their own groups. False when not even the
+// group could be given.
 bool keepOwner(int fd, const struct stat& replaced)
 {
     return ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0 ||
