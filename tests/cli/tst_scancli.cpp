@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -93,6 +94,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void outputFile();
+    void outputKeepsWhatTheUserSet();
     void permissionFailures();
     void unlistableRootAsUnprivilegedUser();
     void unreadableFoldersCountAsDuCounts();
@@ -311,6 +313,46 @@ void TestScanCli::outputFile()
     QCOMPARE(runScan({"-o", file, "/no/such/folder"}).exitCode, 1);
     QVERIFY(written.seek(0));
     QCOMPARE(written.readAll(), json);
+}
+
+// -o through a link replaces the file it leads to, which keeps its mode, and the link
+// stays; a pipe is refused at once rather than waited on; /dev/stdout is standard output.
+void TestScanCli::outputKeepsWhatTheUserSet()
+{
+    FixtureTree fixture;
+    fixture.folder("data");
+    fixture.file("data/f", 5);
+    fixture.folder("out");
+    fixture.folder("out/real");
+    fixture.file("out/real/scan.json", 3);
+    fixture.mode("out/real/scan.json", 0600);
+    fixture.link("real/scan.json", "out/latest.json");
+    const QString data = qPath(fixture.path("data"));
+
+    QCOMPARE(runScan({"-o", qPath(fixture.path("out/latest.json")), data}).exitCode, 0);
+    QFile written(qPath(fixture.path("out/real/scan.json")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(written.readAll()).array().size(), 4);
+    QCOMPARE(written.permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QFileInfo(qPath(fixture.path("out/latest.json"))).symLinkTarget(), written.fileName());
+    QCOMPARE(QDir(qPath(fixture.path("out")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+             (QStringList{"latest.json", "real"}));
+    QCOMPARE(QDir(qPath(fixture.path("out/real"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"scan.json"});
+
+    const std::string pipe = fixture.path("out/pipe");
+    QVERIFY(::mkfifo(pipe.c_str(), 0600) == 0);
+    const Run toPipe = runScan({"-o", qPath(pipe), data});
+    QCOMPARE(toPipe.exitCode, 1);
+    QCOMPARE(toPipe.errorLines(),
+             QList<QByteArray>{"dunmarrow-scan: " + QByteArray::fromStdString(pipe) +
+                               " is a pipe, not a regular file"});
+
+    const Run toStdout = runScan({"-o", "/dev/stdout", data});
+    QCOMPARE(toStdout.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(toStdout.out).array().size(), 4);
 }
 
 void TestScanCli::permissionFailures()
