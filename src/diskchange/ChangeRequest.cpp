@@ -2,6 +2,7 @@
 #include "ChangeRequest.h"
 
 #include <QCoreApplication>
+#include <unistd.h>
 
 ChangeRequest::ChangeRequest(Kind kind, std::shared_ptr<const FolderTree> tree,
                              std::uint64_t generation,
@@ -12,10 +13,23 @@ ChangeRequest::ChangeRequest(Kind kind, std::shared_ptr<const FolderTree> tree,
 {
 }
 
+ItemFacts ChangeRequest::readThroughChain(const Target& target, QString& wayProblem)
+{
+    wayProblem.clear();
+    if (target.chain.steps.empty())
+        return factsOnDisk(target.path);
+    const std::optional<OpenedParent> parent = openParent(target.chain, &wayProblem);
+    if (!parent)
+        return {};
+    ItemFacts facts = factsOnDisk(parent->fd, parent->name.c_str());
+    ::close(parent->fd);
+    return facts;
+}
+
 void ChangeRequest::reread()
 {
     for (Target& target : m_targets) {
-        target.now = factsOnDisk(target.path);
+        target.now = readThroughChain(target, target.wayProblem);
         if (m_kind == Kind::Trash)
             target.place = trashPlaceFor(target.path);
     }
@@ -36,8 +50,11 @@ std::vector<TrashOutcome> ChangeRequest::trash(const std::vector<Target>& target
             outcome.why =
                 QCoreApplication::translate("ChangeRequest", "Stopped before it was moved.");
         } else {
-            const ItemFacts again = factsOnDisk(target.path);
-            if (again.kind != target.now.kind || !differences(target.now, again).empty())
+            QString wayProblem;
+            const ItemFacts again = readThroughChain(target, wayProblem);
+            if (!wayProblem.isEmpty())
+                outcome.why = wayProblem;
+            else if (again.kind != target.now.kind || !differences(target.now, again).empty())
                 outcome.why = QCoreApplication::translate(
                     "ChangeRequest", "It changed again just now; it was left as it is.");
             else
@@ -55,7 +72,7 @@ TreeDeletion::Outcome ChangeRequest::erase(const std::vector<Target>& targets,
 {
     std::vector<TreeDeletion::Target> work;
     for (const Target& target : targets)
-        work.push_back({target.node, target.path, target.now});
+        work.push_back({target.node, target.path, target.now, target.chain});
     TreeDeletion deletion(m_tree, std::move(stop), std::move(done));
     deletion.stopWhen(
         [current = m_current, generation = m_generation] { return current->load() != generation; });

@@ -3,6 +3,7 @@
 
 #include "FolderTree.h"
 #include "ItemFacts.h"
+#include "PathChain.h"
 #include "TrashCan.h"
 #include "TreeDeletion.h"
 
@@ -37,6 +38,8 @@ public:
         QByteArray shownPath; // where the result shows it
         QByteArray path;      // where it is on disk: through a followed link, the link's target
         std::vector<QByteArray> otherPlaces; // where else the result shows the same item
+        PathChain chain;                     // the way the scan reached it; empty: by `path`
+        QString wayProblem;                  // what reread() found wrong on that way, if anything
         ItemFacts recorded;                  // what the result recorded
         ItemFacts now;                       // what reread() found
         TrashPlace place;                    // where trash() would move it (reread() fills it in)
@@ -54,7 +57,8 @@ public:
     // Whether the result is still the one decided on.
     [[nodiscard]] bool isCurrent() const { return m_current->load() == m_generation; }
 
-    // Reads every target again from the disk (and where the trash would take it).
+    // Reads every target again from the disk, through the way the scan reached it (and
+    // where the trash would take it).
     void reread();
     // Moves `targets` to the trash one by one, each only while the result is current, the
     // request not stopped and the item still what reread() found. One outcome per target.
@@ -66,6 +70,9 @@ public:
     [[nodiscard]] TreeDeletion::Outcome
     erase(const std::vector<Target>& targets, std::shared_ptr<std::atomic<bool>> stop,
           std::shared_ptr<std::atomic<std::uint64_t>> done) const;
+
+    // The item now, read through its way; `wayProblem` says what is wrong on the way.
+    [[nodiscard]] static ItemFacts readThroughChain(const Target& target, QString& wayProblem);
 
 private:
     Kind m_kind;

@@ -73,13 +73,27 @@ bool TreeDeletion::deleteTop(const Target& target)
         leave(target.node, target.path, {});
         return false;
     }
-    const qsizetype slash = target.path.lastIndexOf('/');
-    const QByteArray folder = slash <= 0 ? QByteArray("/") : target.path.left(slash);
-    const QByteArray name = target.path.mid(slash + 1);
-    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
-        leave(target.node, target.path, systemText(errno));
-        return false;
+    int folderFd = -1;
+    QByteArray name;
+    if (!target.chain.steps.empty()) {
+        // One folder at a time from the root, as the scan went: no link, no new mount.
+        QString why;
+        const std::optional<OpenedParent> parent = openParent(target.chain, &why);
+        if (!parent) {
+            leave(target.node, target.path, why);
+            return false;
+        }
+        folderFd = parent->fd;
+        name = QByteArray::fromStdString(parent->name);
+    } else {
+        const qsizetype slash = target.path.lastIndexOf('/');
+        const QByteArray folder = slash <= 0 ? QByteArray("/") : target.path.left(slash);
+        name = target.path.mid(slash + 1);
+        folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0) {
+            leave(target.node, target.path, systemText(errno));
+            return false;
+        }
     }
     // The item's own device is the one the deletion keeps to.
     const ItemFacts now = factsOnDisk(folderFd, name.constData());
@@ -130,6 +144,14 @@ bool TreeDeletion::deleteEntry(int folderFd, std::uint32_t node, const QByteArra
         if (fd >= 0)
             ::close(fd);
         return leave(node, path, systemText(error)), false;
+    }
+    // A bind mount of the same file system keeps the device: only the mount id tells.
+    if (crossesMount(folderFd, fd)) {
+        ::close(fd);
+        return leave(node, path,
+                     QCoreApplication::translate("TreeDeletion",
+                                                 "something was mounted there after the scan")),
+               false;
     }
     const std::size_t mark = m_outcome.removed.size();
     const bool empty = deleteFolderContent(fd, node, path, device);

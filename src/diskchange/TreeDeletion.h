@@ -3,6 +3,7 @@
 
 #include "FolderTree.h"
 #include "ItemFacts.h"
+#include "PathChain.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +31,7 @@ public:
         std::uint32_t node = 0;
         QByteArray path;    // absolute
         ItemFacts expected; // what the user agreed to delete
+        PathChain chain;    // the way the scan reached it; empty: its folder by `path`
     };
     struct Outcome
     {

@@ -175,8 +175,17 @@ ChangeRequest::Target ItemActions::targetFor(std::uint32_t node) const
     target.shownPath = m_state.pathOf(node);
     target.path = target.shownPath;
     const LinkAliases& links = m_state.links();
-    if (links.linkAbove(node) != TreeIndex::kNone)
+    const std::uint32_t link = links.linkAbove(node);
+    if (link != TreeIndex::kNone)
         target.path = QByteArray::fromStdString(links.realPathOf(node));
+    // The way down from where it starts: the root, or where the followed link led.
+    const FolderTree& tree = *m_state.tree();
+    target.chain.base = link != TreeIndex::kNone ? links.targetOf(link) : m_results.rootPath();
+    const std::vector<std::uint32_t> chain = m_state.index().chainTo(node);
+    auto from = std::find(chain.begin(), chain.end(), link != TreeIndex::kNone ? link : chain[0]);
+    for (auto at = from + 1; at < chain.end(); ++at)
+        target.chain.steps.push_back(
+            {std::string(tree.name(tree.node(*at))), tree.otherDevice(tree.node(*at)).has_value()});
     for (const std::uint32_t place : links.samePlaces(node))
         if (place != node)
             target.otherPlaces.push_back(m_state.pathOf(place));
@@ -260,7 +269,10 @@ QStringList ItemActions::refusalsOf(const Request& request) const
     QStringList refusals;
     for (const Target& target : request->targets()) {
         const QString name = quotedName(tree, target.node);
-        if (target.now.error != 0)
+        if (!target.wayProblem.isEmpty())
+            refusals << tr("%1 cannot be reached the way the scan saw it: %2")
+                            .arg(name, target.wayProblem);
+        else if (target.now.error != 0)
             refusals << tr("%1 cannot be reached: %2.")
                             .arg(name, QString::fromLocal8Bit(std::strerror(target.now.error)));
         else if (target.now.kind == ItemFacts::Kind::Missing)

@@ -651,6 +651,69 @@ private slots:
         QCOMPARE(inTrash.size(), 5000);
         QVERIFY(after->root().size() >= before); // plus the .trashinfo record
     }
+
+    // A folder on the way swapped for a link, or a file system mounted on the way or inside
+    // a folder being deleted after the scan: nothing is done through it, and the other side
+    // keeps its files, though names and sizes match what the scan saw.
+    void actionsKeepToTheWayTheScanSaw_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QString>("situation");
+        for (const bool remove : {false, true}) {
+            const char* kind = remove ? "delete" : "trash";
+            QTest::addRow("%s, folder on the way now a link", kind) << remove << "link";
+            QTest::addRow("%s, mount on the way", kind) << remove << "mount on the way";
+        }
+        QTest::addRow("delete, mount inside") << true << "mount inside";
+    }
+
+    void actionsKeepToTheWayTheScanSaw()
+    {
+        QFETCH(bool, remove);
+        QFETCH(QString, situation);
+        if (situation.startsWith("mount") && geteuid() != 0)
+            QSKIP("mounting needs root (CI runs this)");
+        auto tree = makeFixture();
+        const QByteArray a = m_root + "/a";
+        if (situation == "mount inside") { // the scan saw a/sub with what precious holds
+            QVERIFY(QDir().mkpath(QFile::decodeName(a + "/sub")));
+            writeFile(a + "/sub/big.bin", 5000);
+            writeFile(a + "/sub/small.txt", 10);
+            tree = buildFixtureTree(folder(
+                "root", {folder("a", {folder("sub", {file("big.bin", 5000), file("small.txt", 10)}),
+                                      file("big.bin", 5000), file("small.txt", 10)}),
+                         file("b.txt", 100)}));
+        }
+        const QByteArray precious = m_dir.path().toUtf8() + "/precious";
+        QVERIFY(QDir().mkpath(QFile::decodeName(precious)));
+        writeFile(precious + "/big.bin", 5000);
+        writeFile(precious + "/small.txt", 10);
+        MapFixture map;
+        map.show(tree, QFile::decodeName(m_root));
+        const QByteArray mountPoint = situation == "mount inside" ? a + "/sub" : a;
+        bool mounted = false;
+        if (situation == "link") {
+            QVERIFY(::rename(a.constData(), (a + ".orig").constData()) == 0);
+            QVERIFY(::symlink(precious.constData(), a.constData()) == 0);
+        } else {
+            mounted = ::mount(precious.constData(), mountPoint.constData(), nullptr, MS_BIND,
+                              nullptr) == 0;
+            QVERIFY(mounted);
+        }
+        const std::uint32_t node =
+            situation == "mount inside" ? nodeAt(*tree, {"a"}) : nodeAt(*tree, {"a", "big.bin"});
+        map.window->state().select(node);
+        QVERIFY(remove ? map.erase() : map.trash());
+        const bool bothSurvive = QFile::exists(QFile::decodeName(precious + "/big.bin")) &&
+                                 QFile::exists(QFile::decodeName(precious + "/small.txt"));
+        if (mounted)
+            ::umount(mountPoint.constData());
+        QVERIFY(bothSurvive);
+        QCOMPARE(map.reports.size(), 1);
+        QVERIFY2(map.reports.first().contains(QStringLiteral("link")) ||
+                     map.reports.first().contains(QStringLiteral("mounted")),
+                 qPrintable(map.reports.first()));
+    }
 };
 
 QTEST_MAIN(TestItemActions)
