@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the real host executable (offscreen) to check what only a whole process shows: one
-// host per configuration file, and the command line's refusals.
+// host per configuration file, the end on a signal while the widget list does not answer,
+// a damaged widget list, and the command line's refusals.
+#include "HangingMount.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 namespace {
 
@@ -43,6 +48,30 @@ QString lockFileOf(const QTemporaryDir& root)
            QString::fromLatin1(
                QCryptographicHash::hash(config, QCryptographicHash::Sha1).toHex().left(16)) +
            QStringLiteral(".lock");
+}
+
+// The state letter of a process's first thread ('Z' once it has ended while a thread of the
+// process still waits in the kernel), or 0 when the process is gone.
+char leaderState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype after = line.lastIndexOf(')'); // the name may hold blanks and brackets
+    return after >= 0 && after + 2 < line.size() ? line.at(after + 2) : 0;
+}
+
+// Whether a thread of the process named `name` exists.
+bool hasThread(qint64 pid, const QString& name)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.toUtf8())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -128,6 +157,84 @@ private slots:
         QCOMPARE(host.exitCode(), 1);
         const QString error = QString::fromUtf8(host.readAllStandardError());
         QVERIFY2(error.contains(path) && error.contains(message), qPrintable(error));
+    }
+
+    // The widget list on a mount that never answers its opening: the read waits on a thread
+    // of its own, so the GUI thread takes SIGTERM and ends the host. A thread inside a call
+    // the FUSE daemon has taken cannot be ended, not even by SIGKILL, until the daemon
+    // answers, so the kernel keeps the process (its first thread a zombie) until then: what
+    // the host controls is that its own thread ends, and that nothing is left once the mount
+    // answers. Measured generously: a liveness check, not a timing.
+    void signalEndsTheHostWhileTheWidgetListHangs()
+    {
+        auto mount = std::make_unique<HangingMount>(QStringLiteral(DUNMARROW_HANGFS));
+        if (!mount->whyNot().isEmpty())
+            QSKIP(qPrintable(mount->whyNot()));
+        QTemporaryDir root;
+        QProcess host;
+        host.setProcessEnvironment(emptyAccount(root));
+        host.start(QStringLiteral(HOST_EXECUTABLE),
+                   {QStringLiteral("--config"), mount->folder() + QStringLiteral("/hang.json")});
+        QVERIFY(host.waitForStarted());
+        const qint64 pid = host.processId();
+        QTRY_VERIFY_WITH_TIMEOUT(hasThread(pid, QStringLiteral("dunmarrow-load")), 15000);
+        QTest::qWait(300); // the read is inside the hanging call by now
+        QCOMPARE(host.state(), QProcess::Running);
+
+        QElapsedTimer ended;
+        ended.start();
+        ::kill(pid_t(pid), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(leaderState(pid) == 'Z' || host.state() == QProcess::NotRunning,
+                                 10000);
+        QVERIFY2(ended.elapsed() < 3000, qPrintable(QString::number(ended.elapsed())));
+        QVERIFY(!host.readAllStandardError().contains("terminated"));
+
+        mount.reset(); // the daemon goes: the stuck open returns
+        QVERIFY(host.waitForFinished(10000));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 0);
+    }
+
+    // A widget list that is not one is kept aside and said; the host starts with none.
+    void damagedWidgetListIsKeptAsideAndSaid_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("NUL bytes") << QByteArray("[widgets]\nsize=1\n") + QByteArray(3, '\0');
+        QTest::newRow("not UTF-8") << QByteArray("[widgets]\nsize=1\n1\\kind=\xff\xfe\n");
+        QTest::newRow("unclosed section") << QByteArray("[widgets\nsize=1\n");
+    }
+
+    void damagedWidgetListIsKeptAsideAndSaid()
+    {
+        QFETCH(QByteArray, contents);
+        QTemporaryDir root;
+        const QProcessEnvironment env = emptyAccount(root);
+        const QString config =
+            root.filePath(QStringLiteral("home/.config/Dunmarrow/WidgetHost.conf"));
+        QVERIFY(QDir().mkpath(QFileInfo(config).absolutePath()));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(QStringLiteral(HOST_EXECUTABLE), {});
+        QVERIFY(host.waitForStarted());
+        QFile kept(config + QStringLiteral(".damaged"));
+        QTRY_VERIFY2_WITH_TIMEOUT(kept.exists(), host.readAllStandardError().constData(), 15000);
+        QTest::qWait(500);
+        QCOMPARE(host.state(), QProcess::Running);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), contents);
+        host.terminate();
+        QVERIFY(host.waitForFinished(10000));
+        QCOMPARE(host.exitCode(), 0);
+        // Printed lines reach a pipe at the end.
+        const QString out = QString::fromUtf8(host.readAllStandardOutput());
+        QCOMPARE(out, QStringLiteral("The widget list %1 could not be read; no widget is placed, "
+                                     "and a copy is kept as %1.damaged\n")
+                          .arg(config));
     }
 
     void unsafePluginFoldersAreRefused_data()
