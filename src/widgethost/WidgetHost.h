@@ -29,8 +29,9 @@ struct HostServices
 };
 
 // Puts the user's widgets on the desktop and keeps the stored list in step with every
-// change. A stored widget whose kind is not installed is kept in the file, untouched, but
-// not shown. GUI thread only.
+// change (read and written off the GUI thread by the PlacementKeeper). A stored widget
+// whose kind is not installed is kept in the file, untouched, but not shown. GUI thread
+// only.
 class WidgetHost : public QObject
 {
     Q_OBJECT

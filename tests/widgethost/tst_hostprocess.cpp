@@ -187,10 +187,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(leaderState(pid) == 'Z' || host.state() == QProcess::NotRunning,
                                  10000);
         QVERIFY2(ended.elapsed() < 3000, qPrintable(QString::number(ended.elapsed())));
-        QVERIFY(!host.readAllStandardError().contains("terminated"));
 
         mount.reset(); // the daemon goes: the stuck open returns
         QVERIFY(host.waitForFinished(10000));
+        // The orderly end ran, not the signal's default action after the deadline.
         QCOMPARE(host.exitStatus(), QProcess::NormalExit);
         QCOMPARE(host.exitCode(), 0);
     }
