@@ -74,6 +74,30 @@ bool hasThread(qint64 pid, const QString& name)
     return false;
 }
 
+// Starts a host on the widget list `config` and waits until it has started reading it.
+bool startReadingHost(QProcess& host, const QProcessEnvironment& env, const QString& config)
+{
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(HOST_EXECUTABLE), {QStringLiteral("--config"), config});
+    return host.waitForStarted() &&
+           QTest::qWaitFor(
+               [&host] { return hasThread(host.processId(), QStringLiteral("dunmarrow-load")); },
+               15000);
+}
+
+// Sends SIGTERM and waits until the host's own thread has ended: the milliseconds that
+// took, or -1 after 10 s.
+qint64 endBySignal(QProcess& host)
+{
+    const qint64 pid = host.processId();
+    QElapsedTimer took;
+    took.start();
+    ::kill(pid_t(pid), SIGTERM);
+    const bool ended = QTest::qWaitFor(
+        [&] { return leaderState(pid) == 'Z' || host.state() == QProcess::NotRunning; }, 10000);
+    return ended ? took.elapsed() : -1;
+}
+
 } // namespace
 
 class TestHostProcess : public QObject
@@ -171,28 +195,28 @@ private slots:
         if (!mount->whyNot().isEmpty())
             QSKIP(qPrintable(mount->whyNot()));
         QTemporaryDir root;
-        QProcess host;
-        host.setProcessEnvironment(emptyAccount(root));
-        host.start(QStringLiteral(HOST_EXECUTABLE),
-                   {QStringLiteral("--config"), mount->folder() + QStringLiteral("/hang.json")});
-        QVERIFY(host.waitForStarted());
-        const qint64 pid = host.processId();
-        QTRY_VERIFY_WITH_TIMEOUT(hasThread(pid, QStringLiteral("dunmarrow-load")), 15000);
+        const QProcessEnvironment env = emptyAccount(root);
+        const QString config = mount->folder() + QStringLiteral("/hang.json");
+        QProcess first;
+        QVERIFY(startReadingHost(first, env, config));
         QTest::qWait(300); // the read is inside the hanging call by now
-        QCOMPARE(host.state(), QProcess::Running);
+        QCOMPARE(first.state(), QProcess::Running);
+        const qint64 took = endBySignal(first);
+        QVERIFY2(took >= 0 && took < 3000, qPrintable(QString::number(took)));
 
-        QElapsedTimer ended;
-        ended.start();
-        ::kill(pid_t(pid), SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(leaderState(pid) == 'Z' || host.state() == QProcess::NotRunning,
-                                 10000);
-        QVERIFY2(ended.elapsed() < 3000, qPrintable(QString::number(ended.elapsed())));
+        // Its lock went with its end: a new start is the host, not handed over.
+        QProcess second;
+        QVERIFY(startReadingHost(second, env, config));
+        QCOMPARE(second.state(), QProcess::Running);
+        QVERIFY(endBySignal(second) >= 0);
 
-        mount.reset(); // the daemon goes: the stuck open returns
-        QVERIFY(host.waitForFinished(10000));
-        // The orderly end ran, not the signal's default action after the deadline.
-        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(host.exitCode(), 0);
+        mount.reset(); // the daemon goes: the stuck opens return
+        for (QProcess* host : {&first, &second}) {
+            QVERIFY(host->waitForFinished(10000));
+            // The orderly end ran, not the signal's default action after the deadline.
+            QCOMPARE(host->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(host->exitCode(), 0);
+        }
     }
 
     // A widget list that is not one is kept aside and said; the host starts with none.
