@@ -2,6 +2,7 @@
 #include "PlacementStore.h"
 
 #include "PrintLine.h"
+#include "SettingsFileCheck.h"
 #include "SystemError.h"
 
 #include <QFileInfo>
@@ -106,6 +107,10 @@ QList<PlacedWidget> PlacementStore::load() const
                    "replaces it"});
         return {};
     }
+    if (isDamagedSettingsFile(m_filePath)) {
+        setAsideDamaged();
+        return {};
+    }
     QSettings settings(m_filePath, QSettings::IniFormat);
     QList<PlacedWidget> widgets;
     QSet<QUuid> ids;
@@ -139,37 +144,79 @@ QList<PlacedWidget> PlacementStore::load() const
 
 bool PlacementStore::save(const QList<PlacedWidget>& widgets) const
 {
-    std::string problem = createFolder();
-    if (problem.empty())
-        problem = replaceFile(widgets);
-    if (problem.empty())
-        return true;
+    const QString draft = writeDraft(widgets);
+    return !draft.isEmpty() && replaceWithDraft(draft);
+}
+
+void PlacementStore::reportSaveProblem(const std::string& problem) const
+{
     printLine({"Could not save the widget configuration to ", LineSafe(m_filePath.toStdString()),
                ": ", LineSafe(problem)});
-    return false;
+}
+
+// A list kept elsewhere through a link (a folder of dotfiles, say) is replaced there, and
+// the link stays.
+QString PlacementStore::target() const
+{
+    const QFileInfo info(m_filePath);
+    if (!info.isSymLink())
+        return m_filePath;
+    return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
 }
 
 // QSettings writes a file in place under "<file>.lock"; here it writes a fresh file with a
-// name of its own, and the rename makes that the list in one step.
-std::string PlacementStore::replaceFile(const QList<PlacedWidget>& widgets) const
+// name of its own, and the rename in replaceWithDraft makes that the list in one step.
+QString PlacementStore::writeDraft(const QList<PlacedWidget>& widgets) const
 {
-    // A list kept elsewhere through a link (a folder of dotfiles, say) is replaced there,
-    // and the link stays.
-    const QFileInfo info(m_filePath);
-    QString target = m_filePath;
-    if (info.isSymLink())
-        target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
-    QTemporaryFile fresh(target + QStringLiteral(".XXXXXX"));
-    if (!fresh.open())
-        return fresh.fileName().toStdString() + ": " + fresh.errorString().toStdString();
+    if (const std::string problem = createFolder(); !problem.empty()) {
+        reportSaveProblem(problem);
+        return {};
+    }
+    QTemporaryFile fresh(target() + QStringLiteral(".XXXXXX"));
+    if (!fresh.open()) {
+        reportSaveProblem(fresh.fileName().toStdString() + ": " +
+                          fresh.errorString().toStdString());
+        return {};
+    }
     fresh.close();
-    if (!writeList(fresh.fileName(), widgets))
-        return "cannot write " + fresh.fileName().toStdString();
-    if (std::rename(QFile::encodeName(fresh.fileName()).constData(),
-                    QFile::encodeName(target).constData()) != 0)
-        return describeError(target.toStdString(), errno);
-    fresh.setAutoRemove(false); // renamed: its name is the list's now
-    return {};
+    if (!writeList(fresh.fileName(), widgets)) {
+        reportSaveProblem("cannot write " + fresh.fileName().toStdString());
+        return {};
+    }
+    fresh.setAutoRemove(false); // the caller renames or discards it
+    return fresh.fileName();
+}
+
+bool PlacementStore::replaceWithDraft(const QString& draft) const
+{
+    const QString to = target();
+    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    const int error = errno;
+    discardDraft(draft);
+    reportSaveProblem(describeError(to.toStdString(), error));
+    return false;
+}
+
+void PlacementStore::discardDraft(const QString& draft)
+{
+    QFile::remove(draft);
+}
+
+void PlacementStore::setAsideDamaged() const
+{
+    const QString copy = m_filePath + QStringLiteral(".damaged");
+    QFile::remove(copy); // QFile::copy keeps an existing file
+    QFile original(m_filePath);
+    if (original.copy(copy)) {
+        printLine({"The widget list ", LineSafe(m_filePath.toStdString()),
+                   " could not be read; no widget is placed, and a copy is kept as ",
+                   LineSafe(copy.toStdString())});
+        return;
+    }
+    printLine({"The widget list ", LineSafe(m_filePath.toStdString()),
+               " could not be read; no widget is placed, and no copy could be kept as ",
+               LineSafe(copy.toStdString()), ": ", LineSafe(original.errorString().toStdString())});
 }
 
 } // namespace dunmarrow

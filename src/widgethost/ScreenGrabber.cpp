@@ -26,7 +26,7 @@ ScreenGrabber::ScreenGrabber(const WidgetHost& host, QString file, QObject* pare
 
 void ScreenGrabber::poll()
 {
-    bool ready = true;
+    bool ready = m_host.hasStarted();
     for (const PlacedWidget& widget : m_host.placedWidgets()) {
         const WidgetController* controller = m_host.controller(widget.id);
         if (controller && controller->schedule().isRequestPending())

@@ -5,6 +5,7 @@
 #include "FreePlace.h"
 #include "IntentEditorDialog.h"
 #include "PrintLine.h"
+#include "ResultInbox.h"
 #include "WidgetController.h"
 #include "WidgetGallery.h"
 #include "WidgetWindow.h"
@@ -15,12 +16,13 @@
 namespace dunmarrow {
 
 WidgetHost::WidgetHost(HostServices services, QObject* parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services)), m_inbox(std::make_shared<ResultInbox>(this))
 {
 }
 
 WidgetHost::~WidgetHost()
 {
+    m_inbox->close();
     for (const Shown& shown : std::as_const(m_shown)) {
         delete shown.window;
         delete shown.controller;
@@ -30,7 +32,15 @@ WidgetHost::~WidgetHost()
 
 void WidgetHost::start()
 {
-    m_placed = m_services.store.load();
+    m_phase = Phase::reading;
+    m_services.store.load(m_inbox,
+                          [this](QList<PlacedWidget> stored) { placeStored(std::move(stored)); });
+}
+
+void WidgetHost::placeStored(QList<PlacedWidget> stored)
+{
+    m_phase = Phase::started;
+    m_placed = std::move(stored);
     bringBackUnreachable();
     for (const PlacedWidget& widget : std::as_const(m_placed)) {
         if (m_services.catalog.find(widget.kind)) {
@@ -40,8 +50,9 @@ void WidgetHost::start()
         printLine({"Widget kind \"", widget.kind.toStdString(),
                    "\" is not installed; its widget is kept but not shown"});
     }
-    if (m_placed.isEmpty())
+    if (m_placed.isEmpty() || m_galleryAsked)
         showGallery();
+    emit started();
 }
 
 QUuid WidgetHost::addWidget(const QString& kind, WidgetFamily family,
@@ -113,6 +124,10 @@ void WidgetHost::editWidget(const QUuid& id)
 
 void WidgetHost::showGallery()
 {
+    if (m_phase == Phase::reading) {
+        m_galleryAsked = true;
+        return;
+    }
     if (!m_gallery) {
         m_gallery = new WidgetGallery(m_services.catalog, m_services.pool);
         m_gallery->setAttribute(Qt::WA_DeleteOnClose);
@@ -226,7 +241,7 @@ void WidgetHost::bringBackUnreachable()
 
 void WidgetHost::save()
 {
-    (void)m_services.store.save(m_placed);
+    m_services.store.save(m_placed);
 }
 
 } // namespace dunmarrow

@@ -5,11 +5,13 @@
 #include "Clock.h"
 #include "ExtensionCatalog.h"
 #include "PlacedWidget.h"
-#include "PlacementStore.h"
+#include "PlacementKeeper.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+
+class ResultInbox;
 
 namespace dunmarrow {
 
@@ -21,14 +23,15 @@ class WidgetWindow;
 struct HostServices
 {
     const ExtensionCatalog& catalog;
-    const PlacementStore& store;
+    PlacementKeeper& store;
     std::shared_ptr<const Clock> clock;
     BackgroundRunner& pool;
 };
 
 // Puts the user's widgets on the desktop and keeps the stored list in step with every
-// change. A stored widget whose kind is not installed is kept in the file, untouched, but
-// not shown. GUI thread only.
+// change (read and written off the GUI thread by the PlacementKeeper). A stored widget
+// whose kind is not installed is kept in the file, untouched, but not shown. GUI thread
+// only.
 class WidgetHost : public QObject
 {
     Q_OBJECT
@@ -38,9 +41,13 @@ public:
     explicit WidgetHost(HostServices services, QObject* parent = nullptr);
     ~WidgetHost() override;
 
-    // Shows the stored widgets; opens the gallery when there are none. A widget stored
-    // where no screen shows it (a monitor unplugged) is moved to the first free place.
+    // Reads the stored list off the GUI thread, then shows its widgets (started() follows);
+    // opens the gallery when there are none. A widget stored where no screen shows it (a
+    // monitor unplugged) is moved to the first free place. Until the list is read nothing is
+    // shown, not even the gallery: a widget added then would replace the stored list,
+    // unread, with itself; a gallery asked for meanwhile opens once the list is read.
     void start();
+    [[nodiscard]] bool hasStarted() const { return m_phase == Phase::started; }
     // Whether the panel shows the host's tray entry. Without it the widgets and the gallery
     // are the only way back in: removing the last widget opens the gallery, and closing the
     // gallery with no widget on the desktop asks to quit.
@@ -65,6 +72,8 @@ public:
 signals:
     // Nothing of the host is left on screen and nothing could bring it back.
     void quitRequested();
+    // The stored list has been read and its widgets are shown.
+    void started();
 
 private:
     struct Shown
@@ -73,6 +82,14 @@ private:
         WidgetController* controller = nullptr;
     };
 
+    enum class Phase
+    {
+        idle,    // start() not called: the host is driven directly (tests, screenshots)
+        reading, // the stored list is being read
+        started
+    };
+
+    void placeStored(QList<PlacedWidget> stored);
     void show(const PlacedWidget& widget);
     void connectWindow(WidgetWindow* window, const QUuid& id);
     PlacedWidget* find(const QUuid& id);
@@ -87,6 +104,9 @@ private:
     QHash<QUuid, Shown> m_shown;
     QPointer<WidgetGallery> m_gallery;
     bool m_trayPresent = false;
+    Phase m_phase = Phase::idle;
+    bool m_galleryAsked = false; // while reading
+    std::shared_ptr<ResultInbox> m_inbox;
 };
 
 } // namespace dunmarrow

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BackgroundWork.h"
 #include "ExtensionCatalog.h"
 #include "HostInstance.h"
 #include "HostOptions.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <chrono>
+#include <future>
 #include <memory>
 
 using namespace dunmarrow;
@@ -48,12 +51,35 @@ int answerWithText(int argc, char** argv)
     return listWidgets(HostOptions::parse(app)); // help and version print and exit
 }
 
+// How long the end waits for the last change to reach the disk: well within the second a
+// signal gives (QuitOnSignals), so a write that hangs does not hold the end.
+constexpr std::chrono::milliseconds kLastWriteWait{500};
+// How long the start waits for the settings folder to be made before leaving that to the
+// first save.
+constexpr std::chrono::seconds kFolderWait{2};
+
+// The folder first: a new account has none, and the list is stored there. Made off the GUI
+// thread, since the folder may lie on a mount that never answers; waiting here still lets a
+// signal end the process (QuitOnSignals' deadline). Empty when it exists or did not answer
+// in time; else why it cannot be made.
+std::string folderProblem(const PlacementStore& store)
+{
+    auto answer = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> problem = answer->get_future();
+    if (!BackgroundWork::run([store, answer] { answer->set_value(store.createFolder()); },
+                             "dunmarrow-folder"))
+        return {}; // the first save tries again
+    if (problem.wait_for(kFolderWait) != std::future_status::ready)
+        return {};
+    return problem.get();
+}
+
 int runHost(QApplication& app, const HostOptions& options, HostInstance& instance)
 {
     ExtensionCatalog catalog;
     for (const QString& folder : options.pluginFolders)
         catalog.loadFolder(folder);
-    const PlacementStore store(options.configFile);
+    PlacementKeeper store{PlacementStore(options.configFile)};
     BackgroundRunner pool;
     WidgetHost host({catalog, store, std::make_shared<SystemClock>(), pool});
     HostTrayIcon tray(host);
@@ -64,7 +90,9 @@ int runHost(QApplication& app, const HostOptions& options, HostInstance& instanc
     if (!options.screenshotFile.isEmpty())
         grabber = std::make_unique<ScreenGrabber>(host, options.screenshotFile);
     host.start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    (void)store.waitForWrites(kLastWriteWait);
+    return status;
 }
 
 } // namespace
@@ -84,8 +112,7 @@ int main(int argc, char** argv)
     // tray, or, without a tray, when its gallery closes with no widget left.
     QApplication::setQuitOnLastWindowClosed(false);
     const HostOptions options = HostOptions::parse(app);
-    // The folder first: a new account has none, and the list is stored there.
-    if (const std::string error = PlacementStore(options.configFile).createFolder();
+    if (const std::string error = folderProblem(PlacementStore(options.configFile));
         !error.empty()) {
         QTextStream(stderr) << "Cannot create the folder for the widget list: "
                             << QString::fromStdString(error) << '\n';

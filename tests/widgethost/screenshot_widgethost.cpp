@@ -44,11 +44,13 @@ int main(int argc, char** argv)
     QTemporaryDir config;
     ExtensionCatalog catalog;
     catalog.loadFolder(QStringLiteral(WIDGET_PLUGIN_DIR));
-    const PlacementStore store(config.filePath(QStringLiteral("WidgetHost.conf")));
+    PlacementKeeper store{PlacementStore(config.filePath(QStringLiteral("WidgetHost.conf")))};
     BackgroundRunner pool;
     auto host = std::make_unique<WidgetHost>(
         HostServices{catalog, store, std::make_shared<SystemClock>(), pool});
     host->start(); // no widgets yet: the gallery opens, with the note on quitting
+    if (!QTest::qWaitFor([&host] { return host->hasStarted(); }, 10000))
+        return 1;
     bool ok = save(*host->gallery(), out, QStringLiteral("widgethost-gallery.png"));
     if (catalog.widgets().isEmpty())
         return 1;
@@ -58,6 +60,7 @@ int main(int argc, char** argv)
     auto* dialog = qobject_cast<IntentEditorDialog*>(QApplication::activeModalWidget());
     ok = dialog && save(*dialog, out, QStringLiteral("widgethost-edit.png")) && ok;
     host.reset();
+    (void)store.waitForWrites(std::chrono::seconds(10));
     pool.waitForIdle();
     return ok ? 0 : 1;
 }

@@ -2,9 +2,10 @@
 #include "CapturedStdout.h"
 #include "ExtensionCatalog.h"
 #include "FreePlace.h"
+#include "HangingMount.h"
 #include "HostInstance.h"
 #include "IntentEditorDialog.h"
-#include "PlacementStore.h"
+#include "PlacementKeeper.h"
 #include "WidgetController.h"
 #include "WidgetGallery.h"
 #include "WidgetHost.h"
@@ -54,7 +55,7 @@ QStringList printedLines(CapturedStdout& out)
 struct HostFixture
 {
     explicit HostFixture(const QString& configFile, QStringList folders = {TEST_PLUGIN_DIR})
-        : store(configFile)
+        : store(PlacementStore(configFile))
     {
         for (const QString& folder : folders)
             catalog.loadFolder(folder);
@@ -65,9 +66,23 @@ struct HostFixture
     {
         host.reset();
         pool.waitForIdle();
+        (void)store.waitForWrites(std::chrono::seconds(10));
+    }
+    // Starts the host and waits until the stored list is read and shown.
+    [[nodiscard]] bool start()
+    {
+        host->start();
+        return QTest::qWaitFor([this] { return host->hasStarted(); }, 10000);
+    }
+    // What the file holds once every change so far is written.
+    [[nodiscard]] QList<PlacedWidget> stored() const
+    {
+        if (!store.waitForWrites(std::chrono::seconds(10)))
+            return {};
+        return store.store().load();
     }
     ExtensionCatalog catalog;
-    PlacementStore store;
+    PlacementKeeper store;
     BackgroundRunner pool;
     std::unique_ptr<WidgetHost> host;
 };
@@ -238,7 +253,7 @@ private slots:
     {
         QTemporaryDir dir;
         HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
-        fixture.host->start();
+        QVERIFY(fixture.start());
         WidgetGallery* gallery = fixture.host->gallery();
         QVERIFY(gallery && gallery->isVisible());
         QCOMPARE(gallery->previews(testKind).size(), 3);
@@ -288,7 +303,7 @@ private slots:
         QList<PlacedWidget> before;
         {
             HostFixture fixture(file);
-            fixture.host->start();
+            QVERIFY(fixture.start());
             const QUuid small = fixture.host->addWidget(testKind, WidgetFamily::systemSmall);
             const QUuid medium =
                 fixture.host->addWidget(otherKind, WidgetFamily::systemMedium, QPoint(500, 300));
@@ -300,7 +315,7 @@ private slots:
             QTRY_COMPARE(shownText(*fixture.host, small), "TEST_WIDGET SYSTEMSMALL COUNT 8");
         }
         HostFixture fixture(file);
-        fixture.host->start();
+        QVERIFY(fixture.start());
         QCOMPARE(fixture.host->placedWidgets(), before);
         QVERIFY(!fixture.host->gallery());
         const QUuid medium = before[1].id;
@@ -328,7 +343,7 @@ private slots:
         auto out = std::make_unique<CapturedStdout>();
         HostFixture fixture(file, {dir.filePath(QStringLiteral("plugins")), TEST_PLUGIN_DIR,
                                    dir.filePath(QStringLiteral("missing"))});
-        fixture.host->start();
+        QVERIFY(fixture.start());
         const QStringList lines = printedLines(*out);
         out.reset();
         QVERIFY2(lines.size() == 2, qPrintable(lines.join(u"|")));
@@ -340,7 +355,8 @@ private slots:
         QTRY_COMPARE(shownText(*fixture.host, kept), "Test_Widget systemSmall count 3");
 
         fixture.host->addWidget(otherKind, WidgetFamily::systemSmall);
-        QCOMPARE(PlacementStore(file).load().first().kind, "Gone_Widget");
+        QCOMPARE(fixture.stored().size(), 3);
+        QCOMPARE(fixture.stored().first().kind, "Gone_Widget");
     }
 
     void hostileStoreIsReadSafely_data()
@@ -379,6 +395,43 @@ private slots:
         QVERIFY2(lines.first().endsWith(line), qPrintable(lines.first()));
     }
 
+    // Lists saved faster than they are written: the file ends with the newest, whichever
+    // writer gets there last.
+    void savesEndWithTheNewestList()
+    {
+        QTemporaryDir dir;
+        PlacementKeeper keeper(PlacementStore(dir.filePath(QStringLiteral("WidgetHost.conf"))));
+        QList<PlacedWidget> widgets;
+        for (int i = 0; i < 40; ++i) {
+            widgets.append({QUuid::createUuid(), testKind, WidgetFamily::systemSmall, {i, i}, {}});
+            keeper.save(widgets);
+        }
+        QVERIFY(keeper.waitForWrites(std::chrono::seconds(10)));
+        QCOMPARE(keeper.store().load(), widgets);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"WidgetHost.conf"});
+    }
+
+    // While the stored list does not answer, nothing is shown: a gallery asked for then
+    // opens once the list is read, so no widget can be added over a list not yet read.
+    void galleryWaitsForTheStoredList()
+    {
+        auto mount = std::make_unique<HangingMount>(QStringLiteral(DUNMARROW_HANGFS));
+        if (!mount->whyNot().isEmpty())
+            QSKIP(qPrintable(mount->whyNot()));
+        HostFixture fixture(mount->folder() + QStringLiteral("/hang.json"));
+        fixture.host->start();
+        fixture.host->showGallery();
+        QTest::qWait(300);
+        QVERIFY(!fixture.host->hasStarted());
+        QVERIFY(!fixture.host->gallery());
+        auto out = std::make_unique<CapturedStdout>();
+        mount.reset(); // the opening fails now
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.host->hasStarted(), 10000);
+        out.reset();
+        QVERIFY(fixture.host->gallery() && fixture.host->gallery()->isVisible());
+        QVERIFY(fixture.host->placedWidgets().isEmpty());
+    }
+
     void offScreenWidgetComesBack()
     {
         QTemporaryDir dir;
@@ -389,12 +442,12 @@ private slots:
              {lost, testKind, WidgetFamily::systemSmall, {-5000, 40000}, {}}}));
         auto out = std::make_unique<CapturedStdout>();
         HostFixture fixture(file);
-        fixture.host->start();
+        QVERIFY(fixture.start());
         const QStringList lines = printedLines(*out);
         out.reset();
         const QPoint origin = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
         QCOMPARE(fixture.host->window(lost)->pos(), origin + QPoint(16, 16));
-        QCOMPARE(PlacementStore(file).load().at(1).position, origin + QPoint(16, 16));
+        QCOMPARE(fixture.stored().at(1).position, origin + QPoint(16, 16));
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().endsWith("was off every screen; it is moved back"));
     }
@@ -412,7 +465,7 @@ private slots:
         QTemporaryDir dir;
         HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
         fixture.host->setTrayPresent(tray);
-        fixture.host->start();
+        QVERIFY(fixture.start());
         fixture.host->gallery()->close();
         const QUuid id = fixture.host->addWidget(testKind, WidgetFamily::systemSmall);
         QSignalSpy quit(fixture.host.get(), &WidgetHost::quitRequested);
@@ -435,7 +488,7 @@ private slots:
     {
         QTemporaryDir dir;
         HostFixture fixture(dir.filePath(QStringLiteral("WidgetHost.conf")));
-        fixture.host->start();
+        QVERIFY(fixture.start());
         fixture.host->addWidget(testKind, WidgetFamily::systemSmall);
         QSignalSpy quit(fixture.host.get(), &WidgetHost::quitRequested);
         fixture.host->gallery()->close();

@@ -1,32 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QSettingsStore.h"
 
+#include "SettingsFileCheck.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTextStream>
 
 namespace {
 
 constexpr auto kOrganisation = "Dunmarrow";
 constexpr auto kApplication = "Dunmarrow";
-
-// Random bytes mostly parse as some INI text, so the bytes themselves are looked at too.
-bool looksDamaged(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false; // unreadable: QSettings reports it as an access error
-    constexpr qint64 enough = 1 << 20;
-    const QByteArray bytes = file.read(enough);
-    if (bytes.contains('\0'))
-        return true;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)QString(decoder(bytes));
-    return decoder.hasError();
-}
 
 std::optional<bool> parseFlag(const QVariant& value)
 {
@@ -59,9 +45,7 @@ QSettingsStore::FileHealth QSettingsStore::health() const
     m_health = FileHealth::sound;
     if (info.exists() && !info.isFile())
         m_health = FileHealth::notAFile;
-    else if (info.exists() &&
-             (looksDamaged(m_filePath) ||
-              QSettings(m_filePath, QSettings::IniFormat).status() == QSettings::FormatError))
+    else if (info.exists() && isDamagedSettingsFile(m_filePath))
         m_health = FileHealth::damaged;
     if (*m_health == FileHealth::notAFile)
         QTextStream(stderr) << "The settings file " << m_filePath
