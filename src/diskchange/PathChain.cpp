@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PathChain.h"
 
+#include "ShownText.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
@@ -25,7 +27,7 @@ std::optional<std::uint64_t> mountIdOf(int fd)
 QString nameText(const std::string& name)
 {
     return QCoreApplication::translate("PathChain", "“%1”")
-        .arg(QFile::decodeName(QByteArray::fromStdString(name)));
+        .arg(shownPath(QByteArray::fromStdString(name)));
 }
 
 QString stepRefusal(const std::string& name, int error)
@@ -66,7 +68,7 @@ std::optional<OpenedParent> openParent(const PathChain& chain, QString* why)
     int fd = ::open(chain.base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return fail(QCoreApplication::translate("PathChain", "%1 cannot be opened: %2.")
-                        .arg(QFile::decodeName(QByteArray::fromStdString(chain.base)),
+                        .arg(shownPath(QByteArray::fromStdString(chain.base)),
                              QString::fromLocal8Bit(std::strerror(errno))));
     for (std::size_t i = 0; i + 1 < chain.steps.size(); ++i) {
         const PathChain::Step& step = chain.steps[i];

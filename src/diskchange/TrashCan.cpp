@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <gio/gio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -96,12 +97,22 @@ TrashOutcome moveToTrash(const QByteArray& path)
         outcome.result = TrashOutcome::Result::Done;
     } else {
         const bool noTrash = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED);
+        // A full volume makes the trash fail too (no room for its record); say that, since
+        // deleting is then the way to free space.
+        struct statvfs volume
+        {
+        };
+        const bool full = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NO_SPACE) ||
+                          (::statvfs(path.constData(), &volume) == 0 && volume.f_bavail == 0);
         outcome.result = noTrash ? TrashOutcome::Result::NoTrash : TrashOutcome::Result::Failed;
-        outcome.why = noTrash
-                          ? QCoreApplication::translate(
-                                "TrashCan", "No trash can take it on its volume: the volume has no "
-                                            "trash this user may use, and none can be made there.")
-                          : QString::fromUtf8(error->message);
+        outcome.why =
+            full ? QCoreApplication::translate(
+                       "TrashCan", "Its volume is full: the trash has no room there for the "
+                                   "record of where it came from.")
+            : noTrash ? QCoreApplication::translate(
+                            "TrashCan", "No trash can take it on its volume: the volume has no "
+                                        "trash this user may use, and none can be made there.")
+                      : QString::fromUtf8(error->message);
         g_error_free(error);
     }
     g_object_unref(file);

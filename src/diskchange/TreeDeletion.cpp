@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TreeDeletion.h"
 
+#include "ShownText.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
@@ -64,7 +66,7 @@ void TreeDeletion::leave(std::uint32_t node, const QByteArray& path, const QStri
     m_outcome.entriesLeft += count;
     m_done->fetch_add(count, std::memory_order_relaxed);
     if (!why.isEmpty() && m_outcome.problems.size() < kMaxProblems)
-        m_outcome.problems.push_back(QFile::decodeName(path) + QStringLiteral(": ") + why);
+        m_outcome.problems.push_back(shownPath(path) + QStringLiteral(": ") + why);
 }
 
 bool TreeDeletion::deleteTop(const Target& target)
@@ -166,7 +168,7 @@ bool TreeDeletion::deleteEntry(int folderFd, std::uint32_t node, const QByteArra
         m_outcome.entriesLeft += 1;
         if (m_outcome.problems.size() < kMaxProblems)
             m_outcome.problems.push_back(
-                QFile::decodeName(path) + QStringLiteral(": ") +
+                shownPath(path) + QStringLiteral(": ") +
                 (error == ENOTEMPTY ? QCoreApplication::translate(
                                           "TreeDeletion", "it holds entries the scan did not see")
                                     : systemText(error)));

@@ -6,6 +6,7 @@
 #include "MapState.h"
 #include "ResultInbox.h"
 #include "ResultStore.h"
+#include "ShownText.h"
 #include "TreeIndex.h"
 
 #include <QFile>
@@ -60,7 +61,7 @@ QString ItemActions::quotedName(std::uint32_t node) const
 
 QString ItemActions::quotedName(const FolderTree& tree, std::uint32_t node)
 {
-    return tr("“%1”").arg(FolderItem(&tree, node).name());
+    return tr("“%1”").arg(withControlsEscaped(FolderItem(&tree, node).name()));
 }
 
 std::optional<std::uint32_t> ItemActions::selectedOrReport(const QString& what) const
@@ -339,20 +340,19 @@ QString ItemActions::detail(const Request& request, const std::vector<Target>& t
     const FolderTree& tree = *request->tree();
     QStringList lines;
     for (std::size_t i = 0; i < targets.size() && i < kListedPaths; ++i)
-        lines << QFile::decodeName(targets[i].shownPath);
+        lines << shownPath(targets[i].shownPath);
     if (targets.size() > kListedPaths)
         lines << tr("… and %1 more").arg(targets.size() - kListedPaths);
     for (const Target& target : targets) {
         if (target.path != target.shownPath)
             lines << tr("%1 is %2: that is what changes.")
-                         .arg(QFile::decodeName(target.shownPath), QFile::decodeName(target.path));
+                         .arg(shownPath(target.shownPath), shownPath(target.path));
         if (!target.otherPlaces.empty()) {
             QStringList others;
             for (const QByteArray& place : target.otherPlaces)
-                others << QFile::decodeName(place);
+                others << shownPath(place);
             lines << tr("%1 is also shown at %2; it leaves the result there too.")
-                         .arg(QFile::decodeName(target.shownPath),
-                              others.join(QStringLiteral(", ")));
+                         .arg(shownPath(target.shownPath), others.join(QStringLiteral(", ")));
         }
         for (const FactDifference& difference : differences(target.recorded, target.now))
             lines << tr("%1: the scan saw %2 %3, now it is %4.")
@@ -399,6 +399,7 @@ void ItemActions::trashed(const Request& request, std::vector<TrashOutcome> outc
     const std::vector<Target>& targets = request->targets();
     std::vector<std::uint32_t> gone;
     std::vector<Target> noTrash;
+    QString noTrashWhy;
     QStringList failures;
     std::set<QByteArray> trashFolders;
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -407,6 +408,7 @@ void ItemActions::trashed(const Request& request, std::vector<TrashOutcome> outc
             trashFolders.insert(QFile::encodeName(targets[i].place.folder));
         } else if (outcomes[i].result == TrashOutcome::Result::NoTrash) {
             noTrash.push_back(targets[i]);
+            noTrashWhy = outcomes[i].why;
         } else {
             failures << (targets.size() == 1 ? outcomes[i].why
                                              : quotedName(tree, targets[i].node) +
@@ -433,9 +435,11 @@ void ItemActions::trashed(const Request& request, std::vector<TrashOutcome> outc
         total += FolderItem(&tree, target.node).size();
     const QString what = noTrash.size() == 1 ? quotedName(tree, noTrash.front().node)
                                              : tr("%1 items").arg(noTrash.size());
-    if (!m_services.confirm(tr("No trash can take %1. Delete it permanently instead? This frees "
-                               "%2 and cannot be undone.")
-                                .arg(what, bytesText(total)),
+    // The reason (a full volume, no trash there) comes first: it is why deleting is offered.
+    const QString why = noTrashWhy.isEmpty() ? QString() : noTrashWhy + u' ';
+    if (!m_services.confirm(why + tr("No trash can take %1. Delete it permanently instead? This "
+                                     "frees %2 and cannot be undone.")
+                                      .arg(what, bytesText(total)),
                             detail(request, noTrash)) ||
         !stillCurrent(request, tr("while the question was open")))
         return finish();
@@ -548,7 +552,7 @@ void ItemActions::setResultFromFile(bool fromFile)
         if (!root.startsWith('/')) {
             m_blocked = tr("The scan file names its folder “%1”, which is no path on this "
                            "machine.")
-                            .arg(QFile::decodeName(root));
+                            .arg(shownPath(root));
         } else {
             m_blocked = tr("Checking whether the scanned folder is on this machine…");
             const bool started = BackgroundWork::run(
@@ -559,7 +563,7 @@ void ItemActions::setResultFromFile(bool fromFile)
                     std::optional<QString> blocked;
                     if (::stat(root.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
                         blocked = tr("The scanned folder %1 is not on this machine.")
-                                      .arg(QFile::decodeName(root));
+                                      .arg(shownPath(root));
                     inbox->post([this, root, blocked] { rootChecked(root, blocked); });
                 },
                 "dunmarrow-check");

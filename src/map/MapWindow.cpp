@@ -21,6 +21,7 @@
 #include "ScanProgressStatus.h"
 #include "SearchPanel.h"
 #include "SettingsStore.h"
+#include "ShownText.h"
 #include "TreemapView.h"
 
 #include <QAction>
@@ -304,7 +305,7 @@ void MapWindow::refreshEnded(const QString& folder, bool applied, bool stopped,
     if (!applied && !stopped)
         QMessageBox::warning(
             this, tr("Refresh This Folder"),
-            tr("“%1” could not be scanned again.").arg(folder) +
+            tr("“%1” could not be scanned again.").arg(withControlsEscaped(folder)) +
                 (failure.isEmpty() ? QString() : QStringLiteral("\n\n") + failure));
     updateStatus();
     emit refreshFinished();

@@ -9,6 +9,7 @@
 #include "NcduJsonWriter.h"
 #include "ResultInbox.h"
 #include "ShellConfig.h"
+#include "ShownText.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ ScanFileDialogs standardScanFileDialogs()
             scanFileFilter());
     };
     dialogs.showError = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox::warning(parent, title, text);
+        QMessageBox::warning(parent, title, withControlsEscaped(text));
     };
     dialogs.showChanges = [](QWidget* parent, const QString& summary, const QString& details) {
         QMessageBox box(QMessageBox::Information,
