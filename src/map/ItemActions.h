@@ -25,8 +25,8 @@ struct ItemActionServices
 {
     std::function<bool(const QUrl&)> openUrl; // the default application
     // The item selected in its folder, with the token that lets the file manager come to
-    // the front. `done` runs on the GUI thread at most once, whenever the answer comes:
-    // false when no file manager answered.
+    // the front. `done` runs on the GUI thread at most once, whenever the answer comes
+    // (possibly before the call returns): false when no file manager answered.
     std::function<void(const QUrl& url, const QString& activationToken,
                        std::function<void(bool shown)> done)>
         showInFileManager;

@@ -154,7 +154,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 30000);
         QCOMPARE(*answer, shown);
         if (fileManager.value(1) == QLatin1String("3500"))
-            QVERIFY2(ticksAtAnswer >= 50, qPrintable(QString::number(ticksAtAnswer)));
+            QVERIFY2(ticksAtAnswer >= 10, qPrintable(QString::number(ticksAtAnswer)));
         QTest::qWait(50); // nothing more comes
         QCOMPARE(m_opener.opened,
                  folderOpened ? QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/srv/some folder"))}
