@@ -15,6 +15,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#ifdef DUNMARROW_TEST_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -50,6 +58,68 @@ constexpr char kBusConfig[] = "<busconfig>\n"
                               "    <allow own='*'/>\n"
                               "  </policy>\n"
                               "</busconfig>\n";
+
+#ifdef DUNMARROW_TEST_HAVE_XCB
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+struct Disconnect
+{
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+using X11Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
+
+// Says on the root window, as a window manager would, that it watches the time of the last
+// input on a window of its own. The server forgets it once the last client has gone, so the
+// connection is held for as long as it should be said; null where it cannot be said.
+X11Connection announceTimeWindowSupport(const QString& display)
+{
+    X11Connection connection(xcb_connect(display.toLatin1().constData(), nullptr));
+    if (xcb_connection_has_error(connection.get()) != 0)
+        return nullptr;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const xcb_atom_t timeWindow = internAtom(connection.get(), "_NET_WM_USER_TIME_WINDOW");
+    xcb_generic_error_t* error = xcb_request_check(
+        connection.get(),
+        xcb_change_property_checked(connection.get(), XCB_PROP_MODE_REPLACE, root,
+                                    internAtom(connection.get(), "_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                                    32, 1, &timeWindow));
+    const bool done = error == nullptr;
+    std::free(error);
+    return done ? std::move(connection) : nullptr;
+}
+
+// Whether Qt keeps the window's input time on a window of its own.
+bool hasTimeWindow(const QWidget& window)
+{
+    xcb_connection_t* connection =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, xcb_window_t(window.winId()),
+                         internAtom(connection, "_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    const bool has = reply != nullptr && xcb_get_property_value_length(reply) == 4;
+    std::free(reply);
+    return has;
+}
+#else
+using X11Connection = std::unique_ptr<int>;
+X11Connection announceTimeWindowSupport(const QString&)
+{
+    return nullptr;
+}
+bool hasTimeWindow(const QWidget&)
+{
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -169,14 +239,26 @@ private slots:
     }
 
     // Under X11 the startup id carries the time of the last click in the asking window, and
-    // reaches the file manager. Run again in a child on a virtual X server.
+    // reaches the file manager; also where a window manager has Qt keep that time on a window
+    // of its own. Run again in a child on a virtual X server.
+    void startupIdUnderX11CarriesTheUserTime_data()
+    {
+        QTest::addColumn<bool>("timeWindow");
+        QTest::newRow("time on the window") << false;
+        QTest::newRow("time on a window of its own") << true;
+    }
     void startupIdUnderX11CarriesTheUserTime()
     {
+        QFETCH(bool, timeWindow);
         if (!isTestChild()) {
             if (const QString missing = VirtualScreen::missingTool(); !missing.isEmpty())
                 QSKIP(qPrintable(missing));
             const VirtualScreen screen;
             QVERIFY(screen.isRunning());
+            const X11Connection windowManager =
+                timeWindow ? announceTimeWindowSupport(screen.display()) : nullptr;
+            if (timeWindow && !windowManager)
+                QSKIP("the root window's properties cannot be set here");
             const ChildTestOutcome outcome = runTestInChild(
                 {QStringLiteral("env"), QStringLiteral("-u"), QStringLiteral("WAYLAND_DISPLAY"),
                  QStringLiteral("DISPLAY=") + screen.display(),
@@ -197,6 +279,7 @@ private slots:
                                     QStringLiteral("1")}),
                  0);
         QTRY_VERIFY(window.presses > 0);
+        QCOMPARE(hasTimeWindow(window), timeWindow);
         QObject asker(&window); // as the actions do: an object inside the window
         const QString token = activationToken(&asker);
         const QRegularExpression form(
