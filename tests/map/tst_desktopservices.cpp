@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <signal.h>
+#include <sys/prctl.h>
 #ifdef DUNMARROW_TEST_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
@@ -156,6 +158,8 @@ private slots:
         QVERIFY(config.open(QIODevice::WriteOnly));
         config.write(QString::fromLatin1(kBusConfig).arg(m_dir.path()).toUtf8());
         config.close();
+        // The bus goes with this test, even when the test crashes.
+        m_bus.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_bus.start(daemon, {QStringLiteral("--config-file=") + config.fileName(),
                              QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         QVERIFY(m_bus.waitForStarted());
