@@ -138,6 +138,7 @@ private:
     // The stand-in, started with `arguments` and owning its name once this returns.
     [[nodiscard]] bool startFileManager(QProcess& fake, const QStringList& arguments)
     {
+        fake.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         fake.start(QStringLiteral(FAKE_FILE_MANAGER), arguments);
         if (!fake.waitForStarted())
             return false;
@@ -158,7 +159,7 @@ private slots:
         QVERIFY(config.open(QIODevice::WriteOnly));
         config.write(QString::fromLatin1(kBusConfig).arg(m_dir.path()).toUtf8());
         config.close();
-        // The bus goes with this test, even when the test crashes.
+        // The bus (and each stand-in) goes with this test, even when the test crashes.
         m_bus.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_bus.start(daemon, {QStringLiteral("--config-file=") + config.fileName(),
                              QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
