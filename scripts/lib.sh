@@ -6,7 +6,7 @@ BUILD_PACKAGES=(cmake g++ ninja-build ccache clang-format pkg-config qt6-base-de
     qt6-base-dev-tools zlib1g-dev qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core
     qt6-tools-dev qt6-l10n-tools libglib2.0-dev)
 TEST_PACKAGES=(xvfb xauth xdotool weston qt6-wayland ncdu gdu desktop-file-utils appstream util-linux
-    dpkg-dev libfuse3-dev fuse3 parallel)
+    dpkg-dev libfuse3-dev fuse3 parallel dbus-daemon)
 # Benchmarks only (bench/compare.sh installs them).
 BENCH_PACKAGES=(hyperfine gdu jq time bsdextrautils strace)
 

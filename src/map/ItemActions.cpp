@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ItemActions.h"
 
+#include "ActivationToken.h"
 #include "BackgroundWork.h"
 #include "FormatBytes.h"
 #include "MapState.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
@@ -119,8 +121,13 @@ void ItemActions::showInFileManager()
     const QString what = tr("Cannot show %1 in the file manager").arg(quotedName(*node));
     if (const auto problem = problemWith(*node, Needs::Reachable))
         return m_services.report(what, *problem);
-    if (!m_services.showInFileManager(urlOf(m_state.pathOf(*node))))
-        m_services.report(what, tr("No file manager answered."));
+    // The answer may come long after this returns, or once this object has gone.
+    m_services.showInFileManager(urlOf(m_state.pathOf(*node)), activationToken(this),
+                                 [self = QPointer<ItemActions>(this), what](bool shown) {
+                                     if (self && !shown)
+                                         self->m_services.report(what,
+                                                                 tr("No file manager answered."));
+                                 });
 }
 
 void ItemActions::copyPath()

@@ -23,9 +23,14 @@ class ResultInbox;
 // What the actions need from the desktop; tests replace each of them.
 struct ItemActionServices
 {
-    std::function<bool(const QUrl&)> openUrl;           // the default application
-    std::function<bool(const QUrl&)> showInFileManager; // the item selected in its folder
-    std::function<void(QMimeData*)> setClipboard;       // takes ownership
+    std::function<bool(const QUrl&)> openUrl; // the default application
+    // The item selected in its folder, with the token that lets the file manager come to
+    // the front. `done` runs on the GUI thread at most once, whenever the answer comes
+    // (possibly before the call returns): false when no file manager answered.
+    std::function<void(const QUrl& url, const QString& activationToken,
+                       std::function<void(bool shown)> done)>
+        showInFileManager;
+    std::function<void(QMimeData*)> setClipboard; // takes ownership
     // Asks before an action that changes the disk; true to go ahead.
     std::function<bool(const QString& question, const QString& detail)> confirm;
     // Tells why an action could not be done.

@@ -26,6 +26,8 @@ struct MapFixture
     QStringList reports;
     QList<QUrl> opened;
     QList<QUrl> shown;
+    QStringList showTokens;                             // the activation token of each
+    std::vector<std::function<void(bool)>> showAnswers; // answers the test gives
     std::unique_ptr<QMimeData> clipboard;
     bool answer = true;               // to the confirmation
     std::function<void()> onQuestion; // runs while the confirmation is open
@@ -43,7 +45,12 @@ struct MapFixture
     {
         ItemActionServices services = desktopServices();
         services.openUrl = [this](const QUrl& url) { return opened.append(url), true; };
-        services.showInFileManager = [this](const QUrl& url) { return shown.append(url), true; };
+        services.showInFileManager = [this](const QUrl& url, const QString& token,
+                                            std::function<void(bool)> done) {
+            shown.append(url);
+            showTokens.append(token);
+            showAnswers.push_back(std::move(done));
+        };
         services.setClipboard = [this](QMimeData* data) { clipboard.reset(data); };
         services.confirm = [this](const QString& asked, const QString& more) {
             question = asked;

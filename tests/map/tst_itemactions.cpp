@@ -211,6 +211,42 @@ private slots:
         map.window->actions().copyPath(); // always possible
         QVERIFY(map.clipboard);
     }
+    // Show in File Manager waits for the file manager without holding the window: an answer
+    // however late is no failure; only no answer is reported, and not once the window that
+    // asked has gone.
+    void showInFileManagerReportsOnlyNoAnswer_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("windowGoneFirst");
+        QTest::addColumn<QStringList>("reports");
+        QTest::newRow("answered late") << true << false << QStringList();
+        QTest::newRow("no answer") << false << false
+                                   << QStringList{"Cannot show “big.bin” in the file manager\n"
+                                                  "No file manager answered."};
+        QTest::newRow("no answer once the window has gone") << false << true << QStringList();
+    }
+    void showInFileManagerReportsOnlyNoAnswer()
+    {
+        QFETCH(bool, shown);
+        QFETCH(bool, windowGoneFirst);
+        QFETCH(QStringList, reports);
+        MapFixture map;
+        const auto tree = makeFixture();
+        map.show(tree, QFile::decodeName(m_root));
+        map.window->state().select(nodeAt(*tree, {"a", "big.bin"}));
+        map.window->actions().showInFileManager();
+        QCOMPARE(map.shown.size(), 1);
+        QCOMPARE(map.shown.first().toLocalFile(), QFile::decodeName(m_root + "/a/big.bin"));
+        // No window system here keeps a user time to hand on.
+        QCOMPARE(map.showTokens, QStringList{QString()});
+        QTest::qWait(100); // the answer is awaited, and nothing is said meanwhile
+        QCOMPARE(map.reports, QStringList());
+        if (windowGoneFirst)
+            map.window.reset();
+        map.showAnswers.front()(shown);
+        QCOMPARE(map.reports, reports);
+    }
+
     // GIO takes any name and escapes it in the info file, so it can be restored; opening
     // needs no text name either, the address keeps the bytes.
     void anyNameGoesToTheTrash_data()
