@@ -75,7 +75,15 @@ std::optional<OpenedParent> openParent(const PathChain& chain, QString* why)
         const int next =
             ::openat(fd, step.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
-            const int error = errno;
+            int error = errno;
+            // O_DIRECTORY answers a link with "not a folder"; say what it is.
+            struct stat what
+            {
+            };
+            if (error == ENOTDIR &&
+                ::fstatat(fd, step.name.c_str(), &what, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(what.st_mode))
+                error = ELOOP;
             ::close(fd);
             return fail(stepRefusal(step.name, error));
         }

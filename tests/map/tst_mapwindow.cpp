@@ -282,6 +282,23 @@ private slots:
         QCOMPARE(view.selectionModel()->selectedRows().size(), 1);
     }
 
+    // Selecting all rows of a large folder makes one range in each view, not a range a row
+    // (which Qt merges one at a time: minutes for tens of thousands of rows).
+    void selectingAllIsOneRange()
+    {
+        std::vector<FixtureEntry> files;
+        for (int i = 0; i < 3000; ++i)
+            files.push_back(file("f" + std::to_string(i), 10 + i));
+        const auto tree = buildFixtureTree(folder("many", std::move(files)));
+        MapFixture map;
+        laidOut(map, tree);
+        MapTreeView& view = map.window->tree();
+        view.selectAll();
+        QCOMPARE(map.window->state().selectedNodes().size(), std::size_t(3000));
+        QCOMPARE(view.selectionModel()->selectedRows().size(), 3000);
+        QCOMPARE(view.selectionModel()->selection().size(), 1);
+    }
+
     void refreshesOneFolder()
     {
         QTemporaryDir dir;
