@@ -278,7 +278,9 @@ BinaryScanResult BinaryScanReader::open(const std::string& path, ScanFileProgres
         result = check(std::move(owner), {image->data(), image->size()}, path, progress, fd);
     }
     ::close(fd);
-    if (!result.error && image->changed())
+    // Checking reads the nodes through the file, which a change may have cut short or
+    // rewritten: whatever checking found, say what happened.
+    if (image && image->changed())
         result = {{}, fileError(path, StableFileMapping::kChangedText)};
     if (result.error)
         return result;
