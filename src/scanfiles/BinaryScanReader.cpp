@@ -399,14 +399,17 @@ std::optional<std::string> checkNode(const FolderTree& tree, std::uint64_t index
     return std::nullopt;
 }
 
-// What is wrong with the name of `node`, an entry below the root, whose offset lies in the
-// arena: its record must hold its name and day within its chunk, and the name must be a
-// file name (EntryName.h). A name refused here is never handed to anything.
 } // namespace
 
+// What is wrong with the name of `node`, an entry below the root: its record must lie in the
+// arena and hold its name and day within its chunk, and the name must be a file name
+// (EntryName.h). A name refused here is never handed to anything. `node` may be a copy read
+// from the file, which a change can make differ from the tree's: it is bounded here again.
 std::optional<std::string>
 BinaryScanReader::checkName(const FolderTree& tree, const FolderNode& node, std::uint64_t arenaAt)
 {
+    if (node.nameOffset() >= tree.nameArenaBytes())
+        return "name offset " + hex(node.nameOffset()) + " lies beyond the name arena";
     const FolderTree::RecordView record = tree.recordView(node);
     if (!record.fits)
         return "its record at arena offset " + hex(node.nameOffset()) +

@@ -372,9 +372,11 @@ void TestBinaryScanFile::unsafeNamesAreRefused()
     const ScanFileResult read = m_files.open(m_files.write(
         "names.json", "[1,2,{},\n[{\"name\":\"/srv/root\"},{\"name\":\"Q\"},{\"name\":\"QQ\"},"
                       "[{\"name\":\"FF\"},{\"name\":\"QsQ\"},{\"name\":\"QnQ\"}],"
-                      "{\"name\":\"keep\"}]]"));
+                      "{\"name\":\"...\"},{\"name\":\".hidden\"},{\"name\":\"..x\"}]]"));
     QVERIFY(!read.error);
     QByteArray bytes = binaryBytes(*read.scan.tree, headerFor("/srv/root"));
+    QVERIFY(!openBytes(bytes).error); // names that only start with dots are names
+
     const qsizetype length = bytes.indexOf(char(placeholder.size()) + placeholder, 4096);
     QVERIFY(length > 0);
     if (unsafe.isNull())
