@@ -7,18 +7,13 @@ std::optional<std::string_view> entryNameProblem(std::string_view name)
 {
     if (name.empty())
         return "is empty";
-    if (name[0] == '.' && (name.size() == 1 || (name.size() == 2 && name[1] == '.')))
+    if (name == "." || name == "..")
         return "is not a file name";
-    // This runs for every name of a file at open: one pass without early exit, which the
-    // compiler vectorises, beats two searches on names this short.
-    bool held = false;
-    for (const char byte : name)
-        held |= (byte == '/') | (byte == '\0');
-    if (!held)
-        return std::nullopt;
     if (name.find('/') != std::string_view::npos)
         return "holds \"/\"";
-    return "holds a NUL byte";
+    if (name.find('\0') != std::string_view::npos)
+        return "holds a NUL byte";
+    return std::nullopt;
 }
 
 namespace {
