@@ -21,7 +21,7 @@ enum SlotState : int
 {
     kFree,    // unused
     kClaimed, // being filled in; the handler leaves it alone
-    kPending, // the lease is being taken, nothing mapped yet: a break only marks it changed
+    kPending, // leased, nothing mapped yet: a break gives the lease up and marks it changed
     kLive,    // mapped over the leased file: a break copies the bytes first
     kBusy,    // a handler or the owner works on it; everyone else waits or passes
     kDone     // the lease was given up
@@ -170,51 +170,66 @@ std::shared_ptr<const StableFileMapping> StableFileMapping::map(int fd)
     if (::fstat(fd, &status) != 0)
         return nullptr;
     if (status.st_size <= 0) {
-        errno = EFBIG;
+        errno = EINVAL;
         return nullptr;
     }
     std::shared_ptr<StableFileMapping> image(new StableFileMapping);
     image->m_size = std::uint64_t(status.st_size);
-    if (!image->lease(fd) && !image->copy(fd))
+    switch (image->lease(fd)) {
+    case Lease::taken:
+        return image;
+    case Lease::changed:
+        errno = ESTALE;
         return nullptr;
-    return image;
+    case Lease::refused:
+        break;
+    }
+    return image->copy(fd) ? image : nullptr;
 }
 
-bool StableFileMapping::lease(int fd)
+StableFileMapping::Lease StableFileMapping::lease(int fd)
 {
     const int index = installHandler() ? claimSlot() : -1;
     if (index < 0)
-        return false;
+        return Lease::refused;
     Slot& slot = g_slots[index];
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     slot.fd = own;
     slot.changed = &m_changed;
-    slot.state.store(own >= 0 ? kPending : kClaimed, std::memory_order_release);
+    slot.size = m_size;
+    if (own < 0 || ::fcntl(own, F_SETSIG, leaseSignal()) != 0 ||
+        ::fcntl(own, F_SETOWN, ::getpid()) != 0 || ::fcntl(own, F_SETLEASE, F_RDLCK) != 0) {
+        freeSlot(slot);
+        if (own >= 0)
+            ::close(own);
+        return Lease::refused;
+    }
+    // From here on a break is served; one that came before the handler could see the slot
+    // is served now. Then the size is read again: the file may have changed before the
+    // lease.
+    slot.state.store(kPending, std::memory_order_release);
+    serve(slot);
     struct stat status
     {
     };
     void* base = MAP_FAILED;
-    // The size is read again under the lease: the file may have changed before it.
-    if (own >= 0 && ::fcntl(own, F_SETSIG, leaseSignal()) == 0 &&
-        ::fcntl(own, F_SETOWN, ::getpid()) == 0 && ::fcntl(own, F_SETLEASE, F_RDLCK) == 0 &&
-        ::fstat(own, &status) == 0 && std::uint64_t(status.st_size) == m_size)
+    if (::fstat(own, &status) == 0 && std::uint64_t(status.st_size) == m_size)
         base = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, own, 0);
     slot.base = static_cast<char*>(base);
-    slot.size = m_size;
-    // A break before this point finds the slot pending and marks it done: then copy.
+    // A break while pending marks the slot done without a copy: nothing was mapped yet.
     if (base == MAP_FAILED || !moveSlot(slot, kPending, kLive)) {
+        const bool changed =
+            m_changed.load() || base != MAP_FAILED || std::uint64_t(status.st_size) != m_size;
         freeSlot(slot);
         if (base != MAP_FAILED)
             ::munmap(base, m_size);
-        if (own >= 0)
-            ::close(own);
-        m_changed.store(false);
-        return false;
+        ::close(own);
+        return changed ? Lease::changed : Lease::refused;
     }
     m_data = static_cast<const char*>(base);
     m_fd = own;
     m_slot = index;
-    return true;
+    return Lease::taken;
 }
 
 bool StableFileMapping::copy(int fd)

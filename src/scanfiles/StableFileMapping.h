@@ -34,7 +34,7 @@ public:
 
     // Maps the regular file open for reading at `fd` (which stays the caller's) whole.
     // Null with errno set on failure; ESTALE when the file changed while it was being
-    // mapped (its size moved), EFBIG when it is empty.
+    // mapped, EINVAL when it is empty.
     [[nodiscard]] static std::shared_ptr<const StableFileMapping> map(int fd);
 
     ~StableFileMapping();
@@ -56,8 +56,14 @@ public:
     static constexpr const char* kChangedText = "the scan file changed while it was open";
 
 private:
+    enum class Lease
+    {
+        taken,   // mapped under a lease
+        refused, // no lease to be had: copy the file instead
+        changed  // the file changed while the lease was being taken
+    };
     StableFileMapping() = default;
-    [[nodiscard]] bool lease(int fd);
+    [[nodiscard]] Lease lease(int fd);
     [[nodiscard]] bool copy(int fd);
 
     const char* m_data = nullptr;

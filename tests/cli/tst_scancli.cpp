@@ -635,20 +635,23 @@ void TestScanCli::pathPatternsMatchAsNcdu()
 
 void TestScanCli::inputChangedWhileReading_data()
 {
-    QTest::addColumn<QStringList>("arguments"); // %1: the input, %2: its folder
-    QTest::addColumn<QString>("change");        // %1: the input, %2: another scan file
+    // %1: the input, %2: its folder, %3: a part inside the input's root, so that the merge
+    // reads the input on its own thread only (the parts that hold none are read ahead on
+    // other threads, and may be read twice).
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("change"); // %1: the input, %2: another scan file
     const QString cut = QStringLiteral("dd if=/dev/null of=%1 bs=8192 seek=1 status=none");
     const QString replaced = QStringLiteral("cp %2 %1");
     const QStringList summary{"--summary", "%1"};
-    const QStringList mergeJson{"--merge", "%1", "-o", "%2/merged.json"};
-    const QStringList mergeBinary{"--merge", "%1", "--format", "binary", "-o", "%2/merged.dmscan"};
-    const QStringList mergeOut{"--merge", "%1"};
+    const QStringList mergeJson{"--merge", "%1", "%3", "-o", "%2/merged.json"};
+    const QStringList mergeBinary{"--merge",         "%1", "%3", "--format", "binary", "-o",
+                                  "%2/merged.dmscan"};
     QTest::newRow("summary, cut") << summary << cut;
     QTest::newRow("summary, replaced") << summary << replaced;
     QTest::newRow("merge into an export, cut") << mergeJson << cut;
     QTest::newRow("merge into an export, replaced") << mergeJson << replaced;
     QTest::newRow("merge into a binary file, cut") << mergeBinary << cut;
-    QTest::newRow("merge to standard output, replaced") << mergeOut << replaced;
+    QTest::newRow("merge into a binary file, replaced") << mergeBinary << replaced;
 }
 
 // A binary scan file cut short or rewritten in place while the tool reads it: the tool says
@@ -687,8 +690,13 @@ void TestScanCli::inputChangedWhileReading()
     {
     };
     QCOMPARE(::stat(QFile::encodeName(input).constData(), &status), 0);
+    const QString nested = m_big.filePath("nested.json");
+    QFile part(nested);
+    QVERIFY(part.open(QIODevice::WriteOnly));
+    part.write("[1,2,{},\n[{\"name\":\"/srv/big/zz-part\"},{\"name\":\"x\",\"asize\":5}]]\n");
+    part.close();
     for (QString& argument : arguments)
-        argument.replace("%1", input).replace("%2", folder.path());
+        argument.replace("%1", input).replace("%2", folder.path()).replace("%3", nested);
     QProcess tool;
     tool.start(DUNMARROW_SCAN, arguments);
     QVERIFY(tool.waitForStarted());
