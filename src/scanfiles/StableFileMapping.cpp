@@ -73,22 +73,30 @@ bool keepBytes(const Slot& slot)
 // Gives up the slot's lease if the kernel asks for it. Any thread, also inside the handler.
 void serve(Slot& slot)
 {
-    int state = slot.state.load(std::memory_order_acquire);
-    if ((state != kPending && state != kLive) ||
-        !slot.state.compare_exchange_strong(state, kBusy, std::memory_order_acq_rel))
-        return;
-    // A lease being broken reads as the type it will have after the break.
-    if (::fcntl(slot.fd, F_GETLEASE) == F_RDLCK) {
-        slot.state.store(state, std::memory_order_release);
+    for (;;) {
+        int state = slot.state.load(std::memory_order_acquire);
+        if ((state != kPending && state != kLive) ||
+            !slot.state.compare_exchange_strong(state, kBusy, std::memory_order_acq_rel))
+            return;
+        const int fd = slot.fd;
+        // A lease being broken reads as the type it will have after the break.
+        if (::fcntl(fd, F_GETLEASE) == F_RDLCK) {
+            slot.state.store(state, std::memory_order_release);
+            // A handler that found the slot busy meanwhile passed a break by: look again
+            // (should the slot be gone by now, the look fails and so does the next claim).
+            if (::fcntl(fd, F_GETLEASE) == F_RDLCK)
+                return;
+            continue;
+        }
+        // Without a copy the lease is kept: the writer then waits the kernel's break time,
+        // and the bytes stay as they were until then.
+        const bool kept = state == kPending || keepBytes(slot);
+        slot.changed->store(true, std::memory_order_relaxed);
+        if (kept)
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        slot.state.store(kDone, std::memory_order_release);
         return;
     }
-    // Without a copy the lease is kept: the writer then waits the kernel's break time, and
-    // the bytes stay as they were until then.
-    const bool kept = state == kPending || keepBytes(slot);
-    slot.changed->store(true, std::memory_order_relaxed);
-    if (kept)
-        ::fcntl(slot.fd, F_SETLEASE, F_UNLCK);
-    slot.state.store(kDone, std::memory_order_release);
 }
 
 void onLeaseSignal(int, siginfo_t*, void*)

@@ -4,27 +4,30 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 // A read-only image of a whole file that keeps the bytes the file had when it was mapped,
 // whatever other programs do to the file afterwards, so that structure checked once stays
 // true and no read of it ever faults (a mapping of a file cut short gives SIGBUS; one of a
 // file rewritten in place, as `cp other open` does, changes under its reader).
 //
-// How: the file is mapped and a read lease is taken on it (F_SETLEASE). Whoever then opens
-// the file for writing or truncates it waits until the lease is given up; a signal handler
-// (on kLeaseSignal) first copies the file's bytes into anonymous memory put over the
-// mapping at the same addresses (mremap), then gives up the lease and marks the image
-// changed. Readers keep reading the same bytes; they may ask changed() and stop. Where no
-// lease can be had (a file of another user without CAP_LEASE, a file system without
-// leases, a file open for writing somewhere, the handler's table full), the file is read
-// into anonymous memory at once instead: slower to open, equally stable.
+// How (chosen over a copy at every open, which costs the time and memory of reading the
+// whole file, and over guarding reads, which every reader of the tree would have to do):
+// the file is mapped and a read lease is taken on it (F_SETLEASE). Whoever then opens the
+// file for writing or truncates it waits until the lease is given up (one that opens
+// without waiting, as truncate(1) does, fails once with EAGAIN); a signal handler (on
+// leaseSignal()) first copies the file's bytes into anonymous memory put over the mapping
+// at the same addresses (mremap), then gives up the lease and marks the image changed.
+// Readers keep reading the same bytes, now held in the process's memory for as long as the
+// image lives; they may ask changed() and stop. Where no lease can be had (a file of
+// another user without CAP_LEASE, a file system without leases, a file open for writing
+// somewhere, the handler's table full), the file is read into anonymous memory at once
+// instead: slower to open, equally stable.
 //
 // Threading: map() on any thread; the image may be read from any thread; changed() is an
 // atomic read. The handler runs on whichever thread the kernel picks and only takes and
-// gives back entries of a fixed table with atomics. A process stopped longer than the
-// kernel's lease-break-time (45 s by default) loses its lease without a copy; that is the
-// one case left unguarded.
+// gives back entries of a fixed table with atomics. Left unguarded: a process stopped
+// longer than the kernel's lease-break-time (45 s by default), and one out of memory for
+// the copy (it keeps the lease until that time), lose the lease without a copy.
 class StableFileMapping
 {
 public:

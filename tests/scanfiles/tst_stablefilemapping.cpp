@@ -80,6 +80,7 @@ private slots:
     void treeKeepsItsBytes();
     void readingStopsWhenTheFileChanges_data();
     void readingStopsWhenTheFileChanges();
+    void onlyTheChangedFileIsTold();
 
 private:
     ScanFileFixture m_files;
@@ -170,6 +171,29 @@ void TestStableFileMapping::readingStopsWhenTheFileChanges()
     QVERIFY(error);
     QCOMPARE(error->message(), file + ": the scan file changed while it was open");
     QCOMPARE(reader.entries(), 1000);
+}
+
+// Several files open at once: a change to one tells that one only, and the others read on.
+void TestStableFileMapping::onlyTheChangedFileIsTold()
+{
+    std::vector<std::string> files;
+    std::vector<BinaryScanResult> opened;
+    for (int index = 0; index < 3; ++index) {
+        files.push_back(m_files.write("many-" + std::to_string(index) + ".dmscan", m_bytes));
+        opened.push_back(BinaryScanReader::open(files.back()));
+        QVERIFY(!opened.back().error);
+    }
+    runOther("cp %2 %1", files[1], m_files.write("other.dmscan", m_other));
+    const std::string expected = outline(openBytes(m_bytes).scan.tree->root());
+    for (int index = 0; index < 3; ++index) {
+        QCOMPARE(opened[index].scan.file->changed(), index == 1);
+        QCOMPARE(outline(opened[index].scan.tree->root()), expected);
+        ScanFileSummer summer;
+        const auto error = BinaryScanReader::walk(opened[index].scan, files[index], summer);
+        QCOMPARE(error.has_value(), index == 1);
+    }
+    opened.clear(); // the leases are given back: the files may be written at once
+    runOther("truncate -s 0 %1", files[0], {});
 }
 
 QTEST_GUILESS_MAIN(TestStableFileMapping)
