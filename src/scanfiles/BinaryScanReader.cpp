@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BinaryScanReader.h"
 
+#include "EntryName.h"
+#include "StableFileMapping.h"
 #include "SystemError.h"
 
 #include <bit>
@@ -219,16 +221,6 @@ private:
     std::vector<std::uint64_t> m_words;
 };
 
-// The mapping of a whole file, unmapped when the last owner goes.
-std::shared_ptr<const void> mapFile(int fd, std::uint64_t size)
-{
-    void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (base == MAP_FAILED)
-        return nullptr;
-    return std::shared_ptr<const void>(
-        base, [size](const void* mapped) { ::munmap(const_cast<void*>(mapped), size); });
-}
-
 ScanFileError fileError(const std::string& file, std::string problem)
 {
     ScanFileError error;
@@ -268,28 +260,36 @@ BinaryScanResult BinaryScanReader::open(const std::string& path, ScanFileProgres
             ::close(fd);
         return result;
     }
-    const auto size = std::uint64_t(status.st_size);
-    std::shared_ptr<const void> mapping;
-    if (S_ISREG(status.st_mode) && size >= F::kFixedHeaderBytes)
-        mapping = mapFile(fd, size);
+    std::shared_ptr<const StableFileMapping> image;
+    if (S_ISREG(status.st_mode) && std::uint64_t(status.st_size) >= F::kFixedHeaderBytes)
+        image = StableFileMapping::map(fd);
     const int mapError = errno;
     if (!S_ISREG(status.st_mode))
         result.error = fileError(path, "not a regular file");
-    else if (size < F::kFixedHeaderBytes)
-        result.error = fileError(path, damage(size, "the file ends inside its header"));
-    else if (!mapping)
-        result.error = fileError(path, systemErrorText(mapError));
-    if (!result.error)
-        result =
-            check(mapping, {static_cast<const char*>(mapping.get()), size}, path, progress, fd);
-    ::close(fd);
-    // Checking paged in the folders' records: let them go, so that memory holds what is
-    // looked at. Browsing jumps about the file: pages around the one looked at are not
-    // mapped too.
-    if (!result.error && size > (std::uint64_t(64) << 20)) {
-        ::madvise(const_cast<void*>(mapping.get()), size, MADV_DONTNEED);
-        ::madvise(const_cast<void*>(mapping.get()), size, MADV_RANDOM);
+    else if (std::uint64_t(status.st_size) < F::kFixedHeaderBytes)
+        result.error = fileError(
+            path, damage(std::uint64_t(status.st_size), "the file ends inside its header"));
+    else if (!image)
+        result.error = fileError(path, mapError == ESTALE ? StableFileMapping::kChangedText
+                                                          : systemErrorText(mapError));
+    if (!result.error) {
+        // The tree's chunks own the image through pointers that alias it.
+        std::shared_ptr<const void> owner(image, image->data());
+        result = check(std::move(owner), {image->data(), image->size()}, path, progress, fd);
     }
+    ::close(fd);
+    // Checking reads the nodes through the file, which a change may have cut short or
+    // rewritten: whatever checking found, say what happened.
+    if (image && image->changed())
+        result = {{}, fileError(path, StableFileMapping::kChangedText)};
+    if (result.error)
+        return result;
+    result.scan.file = image;
+    // Checking paged in the folders' records and every name: let them go, so that memory
+    // holds what is looked at. Browsing jumps about the file: pages around the one looked at
+    // are not mapped too.
+    if (image->size() > (std::uint64_t(64) << 20))
+        image->dropPages();
     return result;
 }
 
@@ -401,6 +401,27 @@ std::optional<std::string> checkNode(const FolderTree& tree, std::uint64_t index
 
 } // namespace
 
+// What is wrong with the name of `node`, an entry below the root: its record must lie in the
+// arena and hold its name and day within its chunk, and the name must be a file name
+// (EntryName.h). A name refused here is never handed to anything. `node` may be a copy read
+// from the file, which a change can make differ from the tree's: it is bounded here again.
+std::optional<std::string>
+BinaryScanReader::checkName(const FolderTree& tree, const FolderNode& node, std::uint64_t arenaAt)
+{
+    if (node.nameOffset() >= tree.nameArenaBytes())
+        return "name offset " + hex(node.nameOffset()) + " lies beyond the name arena";
+    const FolderTree::RecordView record = tree.recordView(node);
+    if (!record.fits)
+        return "its record at arena offset " + hex(node.nameOffset()) +
+               " runs past its name chunk or holds a broken length";
+    const std::string_view name(record.name, record.length);
+    if (!entryNameProblem(name))
+        return std::nullopt;
+    const std::uint64_t inRecord = std::uint64_t(record.name - tree.recordAt(node.nameOffset()));
+    return entryNameMessage(name,
+                            "at byte " + std::to_string(arenaAt + node.nameOffset() + inRecord));
+}
+
 namespace {
 
 // `count` nodes from `first` on: read from the file into `buffer` where the layout has
@@ -448,13 +469,16 @@ std::optional<std::string> BinaryScanReader::checkNodes(const FolderTree& tree,
         if (!nodes)
             return damage(nodeAt(first), "reading the nodes failed: " + systemErrorText(errno));
         for (std::uint64_t row = 0; row < end; ++row) {
-            // Most nodes are files, whose offset and flags are all there is to check here.
+            // Most nodes are files, whose offset, flags and name are all there is to check.
             const FolderNode& node = nodes[row];
-            if (!node.isFolder() && node.nameOffset() < arenaBytes && flagsFit(node))
-                continue;
-            if (auto problem = checkNode(tree, first + row, arenaBytes, held))
-                return damage(nodeAt(first + row),
-                              "node " + std::to_string(first + row) + ": " + *problem);
+            const std::uint64_t index = first + row;
+            std::optional<std::string> problem;
+            if (node.isFolder() || node.nameOffset() >= arenaBytes || !flagsFit(node))
+                problem = checkNode(tree, index, arenaBytes, held);
+            if (!problem && index + 1 < count)
+                problem = checkName(tree, node, layout.arenaAt);
+            if (problem)
+                return damage(nodeAt(index), "node " + std::to_string(index) + ": " + *problem);
         }
         if (progress)
             progress->bytesRead += end * sizeof(FolderNode);
@@ -551,6 +575,8 @@ std::optional<ScanFileError> BinaryScanReader::walk(const BinaryScan& scan, cons
                 return stoppedAt(file, events);
             continue;
         }
+        if (scan.file && scan.file->changed())
+            return fileError(file, StableFileMapping::kChangedText);
         const std::uint32_t index = folder.firstChild + open.back().row++;
         const FolderNode& node = tree.node(index);
         const bool more = node.isFolder() ? events.beginFolder(entryOf(tree, node))

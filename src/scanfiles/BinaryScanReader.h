@@ -6,6 +6,7 @@
 #include "ScanFileEntry.h"
 #include "ScanFileError.h"
 #include "ScanFileInput.h"
+#include "StableFileMapping.h"
 
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@ struct BinaryScan
     std::shared_ptr<const FolderTree> tree; // owns the mapping; unmapped when it dies
     BinaryScanHeader header;
     std::uint64_t fileBytes = 0;
+    // The file's image, which tells whether the file changed since; null for bytes in
+    // memory.
+    std::shared_ptr<const StableFileMapping> file;
 };
 
 struct BinaryScanResult
@@ -27,21 +31,24 @@ struct BinaryScanResult
     std::optional<ScanFileError> error; // the byte offset and what was wrong there
 };
 
-// Opens binary scan files (BinaryScanFile.h) by mapping them read-only (MAP_PRIVATE). No
-// offset or count of the file is used before it is checked against the file's size. At
-// open, the header and the structure are checked: every node's name offset lies in the
-// name arena; each folder's record fits its chunk; each folder's child block lies
+// Opens binary scan files (BinaryScanFile.h) by mapping them read-only through
+// StableFileMapping, so that a file another program truncates or rewrites while it is open
+// keeps, for the tree, the bytes it had (no SIGBUS, no structure changing under a reader);
+// open() and walk() then fail with "the scan file changed while it was open". No offset or
+// count of the file is used before it is checked against the file's size. At open, the
+// header and the structure are checked: every node's name offset lies in the name arena;
+// each folder's record fits its chunk; each entry's record holds its name, and the name is
+// a file name (EntryName.h: not empty, ".", "..", no '/' or NUL; the root's name is the
+// header's path), so no unsafe name is ever handed out; each folder's child block lies
 // strictly below the folder; the blocks are disjoint and, with the root (the last node, a
 // folder), hold every node exactly once (one bit per node while checking; the nodes are
-// read through the file 1 MiB at a time, so checking holds no more). So no walk of
-// the tree can leave it, loop or visit a node twice. Files' records are not read at open
-// (that would read the whole arena); FolderTree bounds every read of a record by its
-// chunk, so a damaged one reads as an empty name without extras. A damaged file is
-// refused through ScanFileError, e.g. "byte 0x1040: node 4: child block 2..5 overlaps
-// another folder's". A file changed or cut short by another program while it is open is
-// not guarded against (a cut gives SIGBUS); this program's writers replace a file whole,
-// which leaves an open mapping as it was. All functions are synchronous, may block on the file
-// system, run on any thread and never throw except std::bad_alloc.
+// read through the file 1 MiB at a time, so checking holds no more). So no walk of the
+// tree can leave it, loop or visit a node twice. Files' extras are not checked at open;
+// FolderTree bounds every read of them by the record's chunk. A damaged file is refused
+// through ScanFileError, e.g. "byte 0x1040: node 4: child block 2..5 overlaps another
+// folder's" or "byte 0x1040: node 4: entry name ".." at byte 8200 is not a file name".
+// All functions are synchronous, may block on the file system, run on any thread and never
+// throw except std::bad_alloc.
 class BinaryScanReader
 {
 public:
@@ -78,4 +85,6 @@ private:
     treeOver(std::shared_ptr<const void> owner, std::span<const char> bytes, const Layout& layout);
     [[nodiscard]] static std::optional<std::string>
     checkNodes(const FolderTree& tree, const Layout& layout, ScanFileProgress* progress);
+    [[nodiscard]] static std::optional<std::string>
+    checkName(const FolderTree& tree, const FolderNode& node, std::uint64_t arenaAt);
 };

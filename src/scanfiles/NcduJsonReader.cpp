@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NcduJsonReader.h"
 
+#include "EntryName.h"
 #include "JsonCursor.h"
 
 #include <cstdint>
@@ -23,19 +24,6 @@ ExcludedReason excludedReason(std::string_view text)
     if (text == "frmlnk")
         return ExcludedReason::firmlink;
     return ExcludedReason::other;
-}
-
-// Why `name` cannot be an entry's name (a last path component), or nothing: an empty name,
-// "." and ".." and a name holding "/" would lead elsewhere than into their folder.
-const char* badEntryName(std::string_view name)
-{
-    if (name.empty())
-        return "an empty name";
-    if (name == "." || name == "..")
-        return name == "." ? "the name \".\"" : "the name \"..\"";
-    if (name.find('/') != std::string_view::npos)
-        return "a name holding \"/\"";
-    return nullptr;
 }
 
 // The key's EntryKey bit; 0 for keys this program does not write for an entry. Told apart
@@ -251,8 +239,8 @@ void NcduJsonReader::Parser::readChild(std::uint64_t& depth)
 
 void NcduJsonReader::Parser::checkEntryName()
 {
-    if (const char* bad = badEntryName(m_entry.name))
-        m_cursor.failAt(m_namePlace, "an entry's name (not empty, \".\" or \"..\", no \"/\")", bad);
+    if (entryNameProblem(m_entry.name))
+        throw JsonFailure{m_namePlace, {}, {}, entryNameMessage(m_entry.name, {})};
 }
 
 void NcduJsonReader::Parser::readInfo(ScanFileEntry& entry)

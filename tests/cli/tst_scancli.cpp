@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <csignal>
@@ -82,6 +83,38 @@ QList<QByteArray> namesIn(const QByteArray& json)
     return names;
 }
 
+// The state of the lease that process `pid` holds on the file of inode `inode` in
+// /proc/locks ("ACTIVE", "BREAKING"), or an empty text.
+QString leaseOn(qint64 pid, quint64 inode)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression lease(
+        QStringLiteral(R"(^\d+: LEASE\s+(\w+)\s+\w+\s+(\d+)\s+[0-9a-f]+:[0-9a-f]+:(\d+)\s)"));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const auto match = lease.match(QString::fromLatin1(line));
+        if (match.hasMatch() && match.captured(2).toLongLong() == pid &&
+            match.captured(3).toULongLong() == inode)
+            return match.captured(1);
+    }
+    return {};
+}
+
+// Waits until `pid`'s lease on `inode` is in `state`; false when `process` ended first or
+// ten seconds passed.
+bool waitForLease(QProcess& process, quint64 inode, const QString& state)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (leaseOn(process.processId(), inode) != state) {
+        if (process.waitForFinished(0) || timer.elapsed() > 10000)
+            return false;
+        QThread::usleep(100);
+    }
+    return true;
+}
+
 } // namespace
 
 class TestScanCli : public QObject
@@ -106,6 +139,11 @@ private slots:
     void patternsThatMatchNothing();
     void pathPatternsMatchAsNcdu_data();
     void pathPatternsMatchAsNcdu();
+    void inputChangedWhileReading_data();
+    void inputChangedWhileReading();
+
+private:
+    QTemporaryDir m_big; // a binary scan file of a million entries, made once
 };
 
 void TestScanCli::writesNcduStructure()
@@ -635,6 +673,104 @@ void TestScanCli::pathPatternsMatchAsNcdu()
     ours.sort();
     QCOMPARE(ours, expected);
     QVERIFY(ours.size() < 10); // something was left out
+}
+
+void TestScanCli::inputChangedWhileReading_data()
+{
+    // %1: the input, %2: its folder, %3: a part inside the input's root, so that the merge
+    // reads the input on its own thread only (the parts that hold none are read ahead on
+    // other threads, and may be read twice).
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("change"); // %1: the input, %2: another scan file
+    const QString cut = QStringLiteral("dd if=/dev/null of=%1 bs=8192 seek=1 status=none");
+    const QString replaced = QStringLiteral("cp %2 %1");
+    const QStringList summary{"--summary", "%1"};
+    const QStringList mergeJson{"--merge", "%1", "%3", "-o", "%2/merged.json"};
+    const QStringList mergeBinary{"--merge",         "%1", "%3", "--format", "binary", "-o",
+                                  "%2/merged.dmscan"};
+    QTest::newRow("summary, cut") << summary << cut;
+    QTest::newRow("summary, replaced") << summary << replaced;
+    QTest::newRow("merge into an export, cut") << mergeJson << cut;
+    QTest::newRow("merge into an export, replaced") << mergeJson << replaced;
+    QTest::newRow("merge into a binary file, cut") << mergeBinary << cut;
+    QTest::newRow("merge into a binary file, replaced") << mergeBinary << replaced;
+}
+
+// A binary scan file cut short or rewritten in place while the tool reads it: the tool says
+// so and fails, without a crash, and leaves no output and no temporary file. The tool is
+// stopped as soon as it holds the file's lease for the reading that makes its output, so
+// the change comes while it reads.
+void TestScanCli::inputChangedWhileReading()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, change);
+    // A wide tree for the input, and a small one of another structure to copy over it.
+    const auto make = [&](const QString& name, int folders, int files) {
+        QFile json(m_big.filePath(name + ".json"));
+        if (!json.open(QIODevice::WriteOnly))
+            return false;
+        json.write("[1,2,{},\n[{\"name\":\"/srv/" + name.toUtf8() + "\"}");
+        for (int folder = 0; folder < folders; ++folder) {
+            QByteArray text = ",\n[{\"name\":\"folder-" + QByteArray::number(folder) + "\"}";
+            for (int file = 0; file < files; ++file)
+                text += ",{\"name\":\"file-" + QByteArray::number(file) + "\",\"asize\":1}";
+            json.write(text + "]");
+        }
+        json.write("]]\n");
+        json.close();
+        return runScan({"--merge", json.fileName(), "--format", "binary", "-o",
+                        m_big.filePath(name + ".dmscan")})
+                   .exitCode == 0;
+    };
+    const QString big = m_big.filePath("big.dmscan");
+    if (!QFile::exists(big))
+        QVERIFY(make("big", 1000, 1000) && make("other", 10, 10));
+    QTemporaryDir folder;
+    const QString input = folder.filePath("input.dmscan");
+    QVERIFY(QFile::copy(big, input));
+    struct stat status
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(input).constData(), &status), 0);
+    const QString nested = m_big.filePath("nested.json");
+    QFile part(nested);
+    QVERIFY(part.open(QIODevice::WriteOnly));
+    part.write("[1,2,{},\n[{\"name\":\"/srv/big/zz-part\"},{\"name\":\"x\",\"asize\":5}]]\n");
+    part.close();
+    for (QString& argument : arguments)
+        argument.replace("%1", input).replace("%2", folder.path()).replace("%3", nested);
+    QProcess tool;
+    tool.start(DUNMARROW_SCAN, arguments);
+    QVERIFY(tool.waitForStarted());
+    // A merge into an export reads each part twice: for its root, then to merge it into its
+    // temporary output, which is there by then.
+    if (arguments.last().endsWith("merged.json")) {
+        const QDir files(folder.path());
+        QElapsedTimer timer;
+        timer.start();
+        while (files.entryList(QDir::Files | QDir::Hidden).size() < 2 && timer.elapsed() < 10000)
+            QThread::usleep(100);
+        QCOMPARE(files.entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+    QVERIFY(waitForLease(tool, status.st_ino, "ACTIVE"));
+    ::kill(pid_t(tool.processId()), SIGSTOP);
+    QProcess other;
+    other.start(
+        "sh",
+        {"-c", QString(change).replace("%1", input).replace("%2", m_big.filePath("other.dmscan"))});
+    const bool breaking = waitForLease(tool, status.st_ino, "BREAKING");
+    ::kill(pid_t(tool.processId()), SIGCONT);
+    QVERIFY(breaking);
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.exitCode(), 0);
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.readAllStandardError(), "dunmarrow-scan: " + QFile::encodeName(input) +
+                                              ": the scan file changed while it was open\n");
+    QCOMPARE(tool.exitCode(), 1);
+    QCOMPARE(tool.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"input.dmscan"});
 }
 
 QTEST_GUILESS_MAIN(TestScanCli)

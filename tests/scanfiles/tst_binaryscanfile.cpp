@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BinaryScanFixture.h"
 #include "FolderTreeEdit.h"
+#include "ScanFileSummary.h"
 
 #include <QDir>
 #include <QProcess>
@@ -79,6 +80,8 @@ private slots:
     void scanWritesEitherFormat();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void unsafeNamesAreRefused_data();
+    void unsafeNamesAreRefused();
 
 private:
     ScanFileFixture m_files;
@@ -337,6 +340,81 @@ void TestBinaryScanFile::damagedFilesAreRefused()
     const ScanFileResult refused = m_files.open(file);
     QVERIFY(refused.error);
     QVERIFY(QString::fromStdString(refused.error->message()).contains(expected));
+}
+
+void TestBinaryScanFile::unsafeNamesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("placeholder"); // a name in the file
+    QTest::addColumn<QByteArray>("unsafe");      // what it becomes; null: its length goes to 0
+    QTest::addColumn<QString>("expected");       // %1: the byte where the name starts
+    QTest::newRow("file ..") << QByteArray("QQ") << QByteArray("..")
+                             << "entry name \"..\" at byte %1 is not a file name";
+    QTest::newRow("file .") << QByteArray("Q") << QByteArray(".")
+                            << "entry name \".\" at byte %1 is not a file name";
+    QTest::newRow("folder ..") << QByteArray("FF") << QByteArray("..")
+                               << "entry name \"..\" at byte %1 is not a file name";
+    QTest::newRow("slash") << QByteArray("QsQ") << QByteArray("../")
+                           << "entry name \"../\" at byte %1 holds \"/\"";
+    QTest::newRow("NUL") << QByteArray("QnQ") << QByteArray("Q\0Q", 3)
+                         << "entry name \"Q\\x00Q\" at byte %1 holds a NUL byte";
+    QTest::newRow("empty") << QByteArray("Q") << QByteArray()
+                           << "entry name \"\" at byte %1 is empty";
+}
+
+// A name that would lead out of its folder is refused wherever a binary file is read: opened
+// in memory or from the file, read as events, and merged by the tool, which then leaves no
+// output and no temporary file behind.
+void TestBinaryScanFile::unsafeNamesAreRefused()
+{
+    QFETCH(QByteArray, placeholder);
+    QFETCH(QByteArray, unsafe);
+    QFETCH(QString, expected);
+    const ScanFileResult read = m_files.open(m_files.write(
+        "names.json", "[1,2,{},\n[{\"name\":\"/srv/root\"},{\"name\":\"Q\"},{\"name\":\"QQ\"},"
+                      "[{\"name\":\"FF\"},{\"name\":\"QsQ\"},{\"name\":\"QnQ\"}],"
+                      "{\"name\":\"...\"},{\"name\":\".hidden\"},{\"name\":\"..x\"}]]"));
+    QVERIFY(!read.error);
+    QByteArray bytes = binaryBytes(*read.scan.tree, headerFor("/srv/root"));
+    QVERIFY(!openBytes(bytes).error); // names that only start with dots are names
+
+    const qsizetype length = bytes.indexOf(char(placeholder.size()) + placeholder, 4096);
+    QVERIFY(length > 0);
+    if (unsafe.isNull())
+        bytes[length] = 0;
+    else
+        bytes.replace(length + 1, unsafe.size(), unsafe);
+    expected = expected.arg(length + 1);
+
+    const BinaryScanResult inMemory = openBytes(bytes);
+    QVERIFY(inMemory.error && !inMemory.scan.tree);
+    QVERIFY2(QString::fromStdString(inMemory.error->message()).contains(expected),
+             inMemory.error->message().c_str());
+    QDir folder(q(m_files.path(QTest::currentDataTag())));
+    QVERIFY(folder.mkpath("."));
+    const std::string file =
+        m_files.write(std::string(QTest::currentDataTag()) + "/bad.dmscan", bytes);
+    const BinaryScanResult mapped = BinaryScanReader::open(file);
+    QVERIFY(mapped.error && !mapped.scan.tree);
+    QVERIFY(QString::fromStdString(mapped.error->message()).contains(expected));
+    ScanFileSummer summer;
+    const auto events = BinaryScanReader::read(file, summer);
+    QVERIFY(events && QString::fromStdString(events->message()).contains(expected));
+    const ScanFileResult opened = m_files.open(file);
+    QVERIFY(opened.error && !opened.scan.tree);
+    for (const QString output : {"merged.json", "merged.dmscan"}) {
+        QProcess merge;
+        merge.start(QStringLiteral(DUNMARROW_SCAN),
+                    {"--merge", q(file), "-o", folder.filePath(output)});
+        QVERIFY(merge.waitForFinished(60000));
+        QCOMPARE(merge.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(merge.exitCode(), 1);
+        const QString error = QString::fromUtf8(merge.readAllStandardError());
+        QVERIFY2(error.startsWith("dunmarrow-scan: " + q(file) + ": byte 0x") &&
+                     error.contains(expected),
+                 qPrintable(error));
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"bad.dmscan"});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBinaryScanFile)

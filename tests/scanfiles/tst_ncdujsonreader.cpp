@@ -239,20 +239,19 @@ void TestNcduJsonReader::reportsDamage_data()
         << "line 1, column 25 (byte 24): expected the end of the file after the export, "
            "found 'x'";
     // Names that would lead out of their folder, where anything acting on the entry goes.
-    const QString nameRule = "line 2, column %1 (byte %2): expected an entry's name (not "
-                             "empty, \".\" or \"..\", no \"/\"), found %3";
+    const QString nameRule = "line 2, column %1 (byte %2): entry name %3";
     QTest::newRow("name ..") << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},{\"name\":\"..\"}]]")
-                             << nameRule.arg(28).arg(36).arg("the name \"..\"");
+                             << nameRule.arg(28).arg(36).arg("\"..\" is not a file name");
     QTest::newRow("name .") << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},[{\"name\":\".\"}]]]")
-                            << nameRule.arg(29).arg(37).arg("the name \".\"");
+                            << nameRule.arg(29).arg(37).arg("\".\" is not a file name");
     QTest::newRow("empty name") << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},{\"name\":\"\"}]]")
-                                << nameRule.arg(28).arg(36).arg("an empty name");
+                                << nameRule.arg(28).arg(36).arg("\"\" is empty");
     QTest::newRow("name with a slash")
         << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},{\"name\":\"../../etc/passwd\"}]]")
-        << nameRule.arg(28).arg(36).arg("a name holding \"/\"");
+        << nameRule.arg(28).arg(36).arg("\"../../etc/passwd\" holds \"/\"");
     QTest::newRow("escaped slash")
         << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},[{\"asize\":1, \"name\":\"a\\u002fb\"}]]]")
-        << nameRule.arg(40).arg(48).arg("a name holding \"/\"");
+        << nameRule.arg(40).arg(48).arg("\"a/b\" holds \"/\"");
     QTest::newRow("NUL in a name")
         << QByteArray("[1,2,{},\n[{\"name\":\"/srv/x\"},{\"name\":\"a\\u0000\"}]]")
         << "line 2, column 32 (byte 40): expected a character other than NUL, found \\u0000";
