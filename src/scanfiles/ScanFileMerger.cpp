@@ -18,17 +18,27 @@ std::string normalised(std::string path)
     return path;
 }
 
-std::string childPath(const std::string& folder, std::string_view name)
+// Makes the folder path `path` name its entry `name`.
+void appendName(std::string& path, std::string_view name)
 {
-    std::string path = folder == "/" ? folder : folder + "/";
-    return path.append(name);
+    if (path != "/")
+        path += '/';
+    path.append(name);
+}
+
+std::string childPath(std::string folder, std::string_view name)
+{
+    appendName(folder, name);
+    return folder;
 }
 
 // Whether `path` lies inside the folder `folder` (not the folder itself).
-bool isInside(const std::string& path, const std::string& folder)
+bool isInside(std::string_view path, std::string_view folder)
 {
-    const std::string prefix = folder == "/" ? folder : folder + "/";
-    return path.size() > prefix.size() && path.starts_with(prefix);
+    if (folder == "/")
+        return path.size() > 1 && path.front() == '/';
+    return path.size() > folder.size() + 1 && path.starts_with(folder) &&
+           path[folder.size()] == '/';
 }
 
 // The nearest folder that holds `path` (not `path` itself) for which `wanted` is true.
@@ -108,14 +118,16 @@ public:
     {
         if (m_awaiting)
             return overlap(*m_awaiting);
-        if (m_paths.empty()) {
-            m_paths.push_back(m_part.rootPath);
+        if (m_pathEnds.empty()) {
+            m_pathEnds.push_back(0);
+            m_path = m_part.rootPath;
             ScanFileEntry root = folder;
             root.name = m_rootName;
             return forward(m_events.beginFolder(root));
         }
-        m_paths.push_back(childPath(m_paths.back(), folder.name));
-        if ((m_awaiting = takePartAt(m_paths.back())))
+        m_pathEnds.push_back(m_path.size());
+        appendName(m_path, folder.name);
+        if ((m_awaiting = takePartAt(m_path)))
             return true; // spliced at its end when it holds nothing
         return forward(m_events.beginFolder(folder));
     }
@@ -125,8 +137,12 @@ public:
             return overlap(*m_awaiting);
         if (m_unplaced == 0) // nothing left to splice: no path to build for each file
             return file.excluded != ExcludedReason::none || forward(m_events.entry(file));
-        const std::string path = childPath(m_paths.back(), file.name);
-        if (const Part* part = takePartAt(path)) {
+        const std::size_t end = m_path.size();
+        appendName(m_path, file.name);
+        const Part* part = takePartAt(m_path);
+        const std::string path = part ? m_path : std::string();
+        m_path.resize(end);
+        if (part) {
             if (file.excluded == ExcludedReason::none)
                 return fail(m_part.file + " holds " + path + " as a file, " + part->file +
                             " as a scanned folder");
@@ -136,11 +152,15 @@ public:
     }
     bool endFolder() override
     {
-        const std::string path = m_paths.back();
-        m_paths.pop_back();
+        // Only a folder's end that places parts copies its path: a deep tree costs no more
+        // than its names.
+        std::vector<const Part*> inside =
+            m_unplaced == 0 ? std::vector<const Part*>() : takeInside(m_path);
+        const std::string path = inside.empty() && !m_awaiting ? std::string() : m_path;
+        m_path.resize(m_pathEnds.back());
+        m_pathEnds.pop_back();
         if (const Part* part = std::exchange(m_awaiting, nullptr))
-            return m_merger->splicePart(*part, takeInside(path));
-        std::vector<const Part*> inside = takeInside(path);
+            return m_merger->splicePart(*part, std::move(inside));
         if (!inside.empty() && !m_merger->spliceUnder(path, std::move(inside)))
             return false;
         return forward(m_events.endFolder());
@@ -199,8 +219,9 @@ private:
     std::vector<bool> m_placed;
     std::size_t m_unplaced = 0; // how many of m_placed are false
     std::string m_rootName;
-    std::vector<std::string> m_paths; // the open folders' paths, the root first
-    const Part* m_awaiting = nullptr; // a part at the folder just begun, if it stays empty
+    std::string m_path;                  // the innermost open folder's path
+    std::vector<std::size_t> m_pathEnds; // per open folder, m_path's length before its name
+    const Part* m_awaiting = nullptr;    // a part at the folder just begun, if it stays empty
 };
 
 std::string ScanFileMerger::prepare(std::span<const std::string> files)
