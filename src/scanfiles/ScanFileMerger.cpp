@@ -26,12 +26,6 @@ void appendName(std::string& path, std::string_view name)
     path.append(name);
 }
 
-std::string childPath(std::string folder, std::string_view name)
-{
-    appendName(folder, name);
-    return folder;
-}
-
 // Whether `path` lies inside the folder `folder` (not the folder itself).
 bool isInside(std::string_view path, std::string_view folder)
 {
@@ -346,34 +340,80 @@ std::string ScanFileMerger::run(ScanFileEvents& events, PartSource* source)
     return {};
 }
 
-// The parts inside `path`, none of them at it, under the folders between that they hold.
-bool ScanFileMerger::spliceUnder(const std::string& path, std::vector<const Part*> parts)
+namespace {
+
+// The parts inside `folder` grouped by the name of the entry of `folder` that holds them,
+// in name order; in each group, the sort order of the parts stays.
+struct PartGroup
 {
-    std::map<std::string, std::vector<const Part*>> byName;
-    const std::size_t nameStart = path == "/" ? 1 : path.size() + 1;
-    for (const Part* part : parts) {
+    std::string name;
+    std::vector<const ScanFileMerger::Part*> members;
+};
+
+std::vector<PartGroup> groupsUnder(const std::string& folder,
+                                   const std::vector<const ScanFileMerger::Part*>& parts)
+{
+    std::map<std::string, std::vector<const ScanFileMerger::Part*>> byName;
+    const std::size_t nameStart = folder == "/" ? 1 : folder.size() + 1;
+    for (const ScanFileMerger::Part* part : parts) {
         const std::size_t end = part->rootPath.find('/', nameStart);
         byName[part->rootPath.substr(nameStart, end - nameStart)].push_back(part);
     }
-    for (auto& [name, members] : byName) {
-        const std::string folder = childPath(path, name);
-        if (members.front()->rootPath == folder) { // sorted: the folder's own scan first
-            const Part* part = members.front();
-            members.erase(members.begin());
-            if (!splicePart(*part, std::move(members)))
+    std::vector<PartGroup> groups;
+    for (auto& [name, members] : byName)
+        groups.push_back({name, std::move(members)});
+    return groups;
+}
+
+} // namespace
+
+// The parts inside `path`, none of them at it, under the folders between that they hold.
+// Those folders are a stack of their own (a part's root may lie thousands of folders down),
+// their path one string.
+bool ScanFileMerger::spliceUnder(const std::string& path, std::vector<const Part*> parts)
+{
+    struct Level
+    {
+        std::size_t pathSize; // `folder`'s size at this level
+        std::vector<PartGroup> groups;
+        std::size_t next = 0;
+    };
+    std::string folder = path;
+    std::vector<Level> levels;
+    levels.push_back({folder.size(), groupsUnder(folder, parts)});
+    for (;;) {
+        if (levels.back().next == levels.back().groups.size()) {
+            levels.pop_back();
+            if (levels.empty())
+                return true;
+            folder.resize(levels.back().pathSize);
+            if (!m_events->endFolder())
+                return stoppedByEvents();
+            continue;
+        }
+        PartGroup group = std::move(levels.back().groups[levels.back().next++]);
+        appendName(folder, group.name);
+        if (group.members.front()->rootPath == folder) { // sorted: the folder's own scan first
+            folder.resize(levels.back().pathSize);
+            const Part* part = group.members.front();
+            group.members.erase(group.members.begin());
+            if (!splicePart(*part, std::move(group.members)))
                 return false;
             continue;
         }
         ScanFileEntry made;
-        made.name = name;
-        if (!m_events->beginFolder(made) || !spliceUnder(folder, std::move(members)) ||
-            !m_events->endFolder()) {
-            if (m_error.empty())
-                m_error = m_events->stopReason();
-            return false;
-        }
+        made.name = group.name;
+        if (!m_events->beginFolder(made))
+            return stoppedByEvents();
+        levels.push_back({folder.size(), groupsUnder(folder, group.members)});
     }
-    return true;
+}
+
+bool ScanFileMerger::stoppedByEvents()
+{
+    if (m_error.empty())
+        m_error = m_events->stopReason();
+    return false;
 }
 
 std::string ScanFileMerger::nameInMerge(const Part& part) const
