@@ -112,8 +112,9 @@ private slots:
             deletion.stopWhen([&] { return ++asked > stopAfter; });
         TreeDeletion::Outcome outcome;
         {
-            const DescriptorLimit limit(64); // far fewer than the levels
-            outcome = deletion.run({{node, top + "/d", recordedFacts(*tree, node)}});
+            const DescriptorLimit limit(64);                        // far fewer than the levels
+            const PathChain way{top.toStdString(), {{"d", false}}}; // as the Map gives it
+            outcome = deletion.run({{node, top + "/d", recordedFacts(*tree, node), way}});
         }
 
         QCOMPARE(done->load(), TreeDeletion::entriesIn(*tree, node));
