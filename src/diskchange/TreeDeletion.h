@@ -23,6 +23,10 @@
 // Runs where it is called and may block on the file system: BackgroundWork only. The tree
 // is shared and only read. `stop` (another thread may raise it) ends the work between
 // entries; `done` counts the recorded entries dealt with, for progress.
+//
+// Works without recursion, whatever the depth: the folders being emptied are a stack, of
+// which at most kMaxOpenFolders keep a descriptor; one closed is reopened as its child's
+// "..", and kept only when it is the folder opened before (device, inode and mount).
 class TreeDeletion
 {
 public:
@@ -43,6 +47,7 @@ public:
         bool superseded = false; // stopped because the result it was decided on moved on
     };
     static constexpr std::size_t kMaxProblems = 20;
+    static constexpr std::size_t kMaxOpenFolders = 32;
 
     TreeDeletion(std::shared_ptr<const FolderTree> tree, std::shared_ptr<std::atomic<bool>> stop,
                  std::shared_ptr<std::atomic<std::uint64_t>> done);
@@ -55,12 +60,34 @@ public:
     [[nodiscard]] static std::uint64_t entriesIn(const FolderTree& tree, std::uint32_t top);
 
 private:
+    // A folder being emptied.
+    struct Frame
+    {
+        std::uint32_t node = 0;
+        int fd = -1; // -1 while closed to bound the descriptors, or once it cannot be reached
+        std::int64_t inode = 0;
+        std::uint32_t next = 0;  // its next recorded child to deal with
+        bool all = true;         // whether every child dealt with is gone
+        std::size_t removed = 0; // the size of m_outcome.removed when it was opened
+    };
+    enum class Step
+    {
+        gone,
+        left,
+        opened // a folder, now the top frame
+    };
+
     bool deleteTop(const Target& target);
-    bool deleteEntry(int folderFd, std::uint32_t node, const QByteArray& path,
-                     const ItemFacts& expected, std::int64_t device);
-    bool deleteFolderContent(int fd, std::uint32_t node, const QByteArray& path,
-                             std::int64_t device);
-    void leave(std::uint32_t node, const QByteArray& path, const QString& why);
+    int openTargetFolder(const Target& target);
+    bool deleteTree(const Target& target);
+    Step enter(int folderFd, std::uint32_t node, const char* name, const ItemFacts& expected);
+    bool openFolder(int folderFd, std::uint32_t node, const char* name, std::int64_t inode);
+    void deleteNextChild();
+    bool closeFolder();
+    int reachParentOf(int fd);
+    void leave(std::uint32_t node, const QString& why);
+    void noteProblem(std::uint32_t node, const QString& why);
+    [[nodiscard]] QByteArray pathOf(std::uint32_t node) const;
     [[nodiscard]] bool stopped();
 
     std::shared_ptr<const FolderTree> m_tree;
@@ -68,4 +95,12 @@ private:
     std::shared_ptr<std::atomic<std::uint64_t>> m_done;
     std::function<bool()> m_superseded;
     Outcome m_outcome;
+    // The folders being emptied: the target first, each the parent of the next. Those from
+    // m_firstOpen on hold a descriptor (but for any that cannot be reached).
+    std::vector<Frame> m_frames;
+    std::size_t m_firstOpen = 0;
+    QByteArray m_topPath; // the target's path and its name in its folder
+    QByteArray m_topName;
+    int m_baseFd = -1;          // the target's folder, open while it is dealt with
+    std::int64_t m_device = -1; // the target's device, which the deletion keeps to
 };

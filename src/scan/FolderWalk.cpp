@@ -199,7 +199,10 @@ bool FolderWalk::enterRoot(std::string_view folder)
     }
     m_frames.emplace_back();
     const std::size_t nameStart = lastComponentStart(m_path);
-    return openFrame(m_frames[0], fd, EntryStatus::of(status), nameStart, false, nullptr);
+    if (!openFrame(m_frames[0], fd, EntryStatus::of(status), nameStart, false, nullptr))
+        return false;
+    m_descentPath = {{m_frames[0].device, m_frames[0].inode}};
+    return true;
 }
 
 // `ready`: the folder as a parallel walk's worker listed it; otherwise it is listed here.
@@ -395,6 +398,7 @@ void FolderWalk::enterFolder(const DirectoryListing::Entry& entry, const Examine
             m_builder.addFollowedLink({relativePath(), targetOf(m_frames[m_depth + 1].fd)});
     }
     ++m_depth;
+    m_descentPath.insert({device, inode});
     closeShallowestIfNeeded();
 }
 
@@ -539,17 +543,14 @@ void FolderWalk::keepWithReadError(std::string_view name, const EntryFigures& ow
 
 bool FolderWalk::isOnDescentPath(dev_t device, ino_t inode) const
 {
-    for (std::size_t level = 0; level <= m_depth; ++level) {
-        if (m_frames[level].inode == inode && m_frames[level].device == device)
-            return true;
-    }
-    return false;
+    return m_descentPath.contains({device, inode});
 }
 
 void FolderWalk::leaveFolder()
 {
     Frame& frame = m_frames[m_depth];
     Frame& parent = m_frames[m_depth - 1];
+    m_descentPath.erase({frame.device, frame.inode});
     if (parent.fd < 0 && !parent.failed && frame.fd >= 0)
         parent.fd = openParent(frame.fd, parent);
     closeFrame(frame);
@@ -571,6 +572,7 @@ void FolderWalk::closeStoppedFolders()
 {
     for (; m_depth > 0; --m_depth) {
         Frame& frame = m_frames[m_depth];
+        m_descentPath.erase({frame.device, frame.inode});
         closeFrame(frame);
         releaseTask(frame);
         addToParent(frame, m_frames[m_depth - 1]);

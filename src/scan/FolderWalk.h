@@ -135,7 +135,8 @@ private:
     // and the places (see linkPlace) of the links followed below it.
     std::size_t m_linkedFrom = 0;
     std::unordered_set<std::string> m_followedLinks;
-    std::deque<Frame> m_frames; // m_frames[0..m_depth] is the descent path
+    std::deque<Frame> m_frames;    // m_frames[0..m_depth] is the descent path
+    FileIdentitySet m_descentPath; // their folders: a loop is found at any depth at once
     std::size_t m_depth = 0;
     std::size_t m_shallowestOpen = 1; // frames 1..m_shallowestOpen-1 have no descriptor
     std::string m_path;

@@ -18,17 +18,21 @@ std::string normalised(std::string path)
     return path;
 }
 
-std::string childPath(const std::string& folder, std::string_view name)
+// Makes the folder path `path` name its entry `name`.
+void appendName(std::string& path, std::string_view name)
 {
-    std::string path = folder == "/" ? folder : folder + "/";
-    return path.append(name);
+    if (path != "/")
+        path += '/';
+    path.append(name);
 }
 
 // Whether `path` lies inside the folder `folder` (not the folder itself).
-bool isInside(const std::string& path, const std::string& folder)
+bool isInside(std::string_view path, std::string_view folder)
 {
-    const std::string prefix = folder == "/" ? folder : folder + "/";
-    return path.size() > prefix.size() && path.starts_with(prefix);
+    if (folder == "/")
+        return path.size() > 1 && path.front() == '/';
+    return path.size() > folder.size() + 1 && path.starts_with(folder) &&
+           path[folder.size()] == '/';
 }
 
 // The nearest folder that holds `path` (not `path` itself) for which `wanted` is true.
@@ -108,14 +112,16 @@ public:
     {
         if (m_awaiting)
             return overlap(*m_awaiting);
-        if (m_paths.empty()) {
-            m_paths.push_back(m_part.rootPath);
+        if (m_pathEnds.empty()) {
+            m_pathEnds.push_back(0);
+            m_path = m_part.rootPath;
             ScanFileEntry root = folder;
             root.name = m_rootName;
             return forward(m_events.beginFolder(root));
         }
-        m_paths.push_back(childPath(m_paths.back(), folder.name));
-        if ((m_awaiting = takePartAt(m_paths.back())))
+        m_pathEnds.push_back(m_path.size());
+        appendName(m_path, folder.name);
+        if ((m_awaiting = takePartAt(m_path)))
             return true; // spliced at its end when it holds nothing
         return forward(m_events.beginFolder(folder));
     }
@@ -125,8 +131,12 @@ public:
             return overlap(*m_awaiting);
         if (m_unplaced == 0) // nothing left to splice: no path to build for each file
             return file.excluded != ExcludedReason::none || forward(m_events.entry(file));
-        const std::string path = childPath(m_paths.back(), file.name);
-        if (const Part* part = takePartAt(path)) {
+        const std::size_t end = m_path.size();
+        appendName(m_path, file.name);
+        const Part* part = takePartAt(m_path);
+        const std::string path = part ? m_path : std::string();
+        m_path.resize(end);
+        if (part) {
             if (file.excluded == ExcludedReason::none)
                 return fail(m_part.file + " holds " + path + " as a file, " + part->file +
                             " as a scanned folder");
@@ -136,11 +146,15 @@ public:
     }
     bool endFolder() override
     {
-        const std::string path = m_paths.back();
-        m_paths.pop_back();
+        // Only a folder's end that places parts copies its path: a deep tree costs no more
+        // than its names.
+        std::vector<const Part*> inside =
+            m_unplaced == 0 ? std::vector<const Part*>() : takeInside(m_path);
+        const std::string path = inside.empty() && !m_awaiting ? std::string() : m_path;
+        m_path.resize(m_pathEnds.back());
+        m_pathEnds.pop_back();
         if (const Part* part = std::exchange(m_awaiting, nullptr))
-            return m_merger->splicePart(*part, takeInside(path));
-        std::vector<const Part*> inside = takeInside(path);
+            return m_merger->splicePart(*part, std::move(inside));
         if (!inside.empty() && !m_merger->spliceUnder(path, std::move(inside)))
             return false;
         return forward(m_events.endFolder());
@@ -199,8 +213,9 @@ private:
     std::vector<bool> m_placed;
     std::size_t m_unplaced = 0; // how many of m_placed are false
     std::string m_rootName;
-    std::vector<std::string> m_paths; // the open folders' paths, the root first
-    const Part* m_awaiting = nullptr; // a part at the folder just begun, if it stays empty
+    std::string m_path;                  // the innermost open folder's path
+    std::vector<std::size_t> m_pathEnds; // per open folder, m_path's length before its name
+    const Part* m_awaiting = nullptr;    // a part at the folder just begun, if it stays empty
 };
 
 std::string ScanFileMerger::prepare(std::span<const std::string> files)
@@ -325,34 +340,80 @@ std::string ScanFileMerger::run(ScanFileEvents& events, PartSource* source)
     return {};
 }
 
-// The parts inside `path`, none of them at it, under the folders between that they hold.
-bool ScanFileMerger::spliceUnder(const std::string& path, std::vector<const Part*> parts)
+namespace {
+
+// The parts inside `folder` grouped by the name of the entry of `folder` that holds them,
+// in name order; in each group, the sort order of the parts stays.
+struct PartGroup
 {
-    std::map<std::string, std::vector<const Part*>> byName;
-    const std::size_t nameStart = path == "/" ? 1 : path.size() + 1;
-    for (const Part* part : parts) {
+    std::string name;
+    std::vector<const ScanFileMerger::Part*> members;
+};
+
+std::vector<PartGroup> groupsUnder(const std::string& folder,
+                                   const std::vector<const ScanFileMerger::Part*>& parts)
+{
+    std::map<std::string, std::vector<const ScanFileMerger::Part*>> byName;
+    const std::size_t nameStart = folder == "/" ? 1 : folder.size() + 1;
+    for (const ScanFileMerger::Part* part : parts) {
         const std::size_t end = part->rootPath.find('/', nameStart);
         byName[part->rootPath.substr(nameStart, end - nameStart)].push_back(part);
     }
-    for (auto& [name, members] : byName) {
-        const std::string folder = childPath(path, name);
-        if (members.front()->rootPath == folder) { // sorted: the folder's own scan first
-            const Part* part = members.front();
-            members.erase(members.begin());
-            if (!splicePart(*part, std::move(members)))
+    std::vector<PartGroup> groups;
+    for (auto& [name, members] : byName)
+        groups.push_back({name, std::move(members)});
+    return groups;
+}
+
+} // namespace
+
+// The parts inside `path`, none of them at it, under the folders between that they hold.
+// Those folders are a stack of their own (a part's root may lie thousands of folders down),
+// their path one string.
+bool ScanFileMerger::spliceUnder(const std::string& path, std::vector<const Part*> parts)
+{
+    struct Level
+    {
+        std::size_t pathSize; // `folder`'s size at this level
+        std::vector<PartGroup> groups;
+        std::size_t next = 0;
+    };
+    std::string folder = path;
+    std::vector<Level> levels;
+    levels.push_back({folder.size(), groupsUnder(folder, parts)});
+    for (;;) {
+        if (levels.back().next == levels.back().groups.size()) {
+            levels.pop_back();
+            if (levels.empty())
+                return true;
+            folder.resize(levels.back().pathSize);
+            if (!m_events->endFolder())
+                return stoppedByEvents();
+            continue;
+        }
+        PartGroup group = std::move(levels.back().groups[levels.back().next++]);
+        appendName(folder, group.name);
+        if (group.members.front()->rootPath == folder) { // sorted: the folder's own scan first
+            folder.resize(levels.back().pathSize);
+            const Part* part = group.members.front();
+            group.members.erase(group.members.begin());
+            if (!splicePart(*part, std::move(group.members)))
                 return false;
             continue;
         }
         ScanFileEntry made;
-        made.name = name;
-        if (!m_events->beginFolder(made) || !spliceUnder(folder, std::move(members)) ||
-            !m_events->endFolder()) {
-            if (m_error.empty())
-                m_error = m_events->stopReason();
-            return false;
-        }
+        made.name = group.name;
+        if (!m_events->beginFolder(made))
+            return stoppedByEvents();
+        levels.push_back({folder.size(), groupsUnder(folder, group.members)});
     }
-    return true;
+}
+
+bool ScanFileMerger::stoppedByEvents()
+{
+    if (m_error.empty())
+        m_error = m_events->stopReason();
+    return false;
 }
 
 std::string ScanFileMerger::nameInMerge(const Part& part) const

@@ -90,6 +90,7 @@ private:
     friend class Reader;
 
     [[nodiscard]] bool spliceUnder(const std::string& path, std::vector<const Part*> parts);
+    [[nodiscard]] bool stoppedByEvents();
     [[nodiscard]] bool splicePart(const Part& part, std::vector<const Part*> nested);
     [[nodiscard]] std::string nameInMerge(const Part& part) const;
     [[nodiscard]] std::optional<std::size_t> partAt(const std::string& root) const;
