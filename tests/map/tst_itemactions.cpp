@@ -368,6 +368,8 @@ private slots:
         if (why.isEmpty()) {
             QCOMPARE(map.reports, QStringList());
             QVERIFY(!QFile::exists(QFile::decodeName(m_root + "/b.txt")));
+            // An edit of the opened file's result is no new result: nothing to check again.
+            QVERIFY(!actions.changesBlocked());
         } else {
             QCOMPARE(map.reports.size(), 1);
             QVERIFY2(map.reports.first().contains(why), qPrintable(map.reports.first()));
