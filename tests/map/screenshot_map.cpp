@@ -6,6 +6,7 @@
 #include "AgePanel.h"
 #include "EntryList.h"
 #include "FileTypesPanel.h"
+#include "FolderScanner.h"
 #include "LargestFilesPanel.h"
 #include "MapFixture.h"
 #include "MapState.h"
@@ -15,8 +16,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <cstdio>
@@ -162,6 +165,32 @@ bool savePanels(MapFixture& map, const std::shared_ptr<const FolderTree>& tree,
     return ok;
 }
 
+// A folder scanned with a link to one of its folders followed: the entries reached through
+// it carry the link mark, and the status line says where the selected one really is.
+bool saveLinks(MapFixture& map, const std::function<bool(const QString&)>& save)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/Projects");
+    QDir().mkpath(root + QStringLiteral("/renders"));
+    QDir().mkpath(root + QStringLiteral("/notes"));
+    const auto sized = [](const QString& path, qint64 bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.resize(bytes);
+    };
+    if (!sized(root + QStringLiteral("/renders/final.mov"), 5'000'000'000) ||
+        !sized(root + QStringLiteral("/renders/draft.mov"), 2'100'000'000) ||
+        !sized(root + QStringLiteral("/notes/plan.odt"), 900'000'000) ||
+        !QFile::link(QStringLiteral("renders"), root + QStringLiteral("/latest")))
+        return false;
+    SilentScanObserver observer;
+    const auto tree = scanFolder(QFile::encodeName(root).toStdString(), observer);
+    if (!tree)
+        return false;
+    map.show(tree, root);
+    map.window->state().select(nodeAt(*tree, {"latest", "final.mov"}));
+    return save(QStringLiteral("map-links"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,5 +232,7 @@ int main(int argc, char** argv)
     map.window->tree().sortByColumn(5, Qt::DescendingOrder);
     map.window->state().select(nodeAt(*tree, {"Videos"}));
     ok = save("map-changes") && ok;
+    map.window->setComparison(nullptr);
+    ok = saveLinks(map, save) && ok;
     return ok ? 0 : 1;
 }
