@@ -177,7 +177,14 @@ void NcduJsonWriter::writeEntry(const FolderTree& tree, const FolderNode& node,
 namespace {
 
 // How many characters to_chars() gives for `value`.
+std::size_t digitCount(std::uint64_t value);
 std::size_t digitCount(std::int64_t value)
+{
+    const std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    return (value < 0 ? 1 : 0) + digitCount(magnitude);
+}
+
+std::size_t digitCount(std::uint64_t magnitude)
 {
     static constexpr std::uint64_t kPowers[] = {1U,
                                                 10U,
@@ -199,13 +206,12 @@ std::size_t digitCount(std::int64_t value)
                                                 100000000000000000U,
                                                 1000000000000000000U,
                                                 10000000000000000000U};
-    const std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
     // Bits to decimal digits: 1233 / 4096 is just above log10(2).
     // (magnitude | 1 has as many digits, and one for 0.)
     const std::uint64_t odd = magnitude | 1;
     const int bits = 64 - __builtin_clzll(odd);
     const auto guess = std::size_t((bits * 1233) >> 12);
-    return (value < 0 ? 1 : 0) + guess + (odd >= kPowers[guess] ? 1 : 0);
+    return guess + (odd >= kPowers[guess] ? 1 : 0);
 }
 
 } // namespace
@@ -222,13 +228,13 @@ bool NcduJsonWriter::writesAs(const Record& record, std::string_view text, std::
                          digitCount(record.own.disk) + 1;
     if (record.device) {
         written |= EntryKey::dev;
-        length += 7 + digitCount(std::int64_t(*record.device)); // ,"dev":N
+        length += 7 + digitCount(std::uint64_t(*record.device)); // ,"dev":N
     }
     if (record.link) {
         written |= EntryKey::ino | EntryKey::nlink | EntryKey::hlnkc;
         // ,"ino":I,"nlink":L,"hlnkc":true
-        length += 7 + digitCount(std::int64_t(record.link->inode)) + 9 +
-                  digitCount(record.link->links) + 13;
+        length += 7 + digitCount(std::uint64_t(record.link->inode)) + 9 +
+                  digitCount(std::int64_t(record.link->links)) + 13;
     }
     if (record.notRegular) {
         written |= EntryKey::notreg;
@@ -256,10 +262,10 @@ void NcduJsonWriter::writeRecord(const Record& record)
     putField("asize", record.own.apparent);
     putField("dsize", record.own.disk);
     if (record.device)
-        putField("dev", std::int64_t(*record.device));
+        putField("dev", std::uint64_t(*record.device)); // unsigned, as the reader takes it
     if (record.link) {
-        putField("ino", std::int64_t(record.link->inode));
-        putField("nlink", record.link->links);
+        putField("ino", std::uint64_t(record.link->inode));
+        putField("nlink", std::int64_t(record.link->links));
         putFlag("hlnkc", true);
     }
     if (record.notRegular)
@@ -278,6 +284,16 @@ void NcduJsonWriter::putField(std::string_view key, std::int64_t value)
     put(key);
     put("\":");
     putNumber(value);
+}
+
+void NcduJsonWriter::putField(std::string_view key, std::uint64_t value)
+{
+    put(",\"");
+    put(key);
+    put("\":");
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    put(std::string_view(digits, std::size_t(end - digits)));
 }
 
 // ,"key":true

@@ -103,6 +103,7 @@ public:
 private:
     void writeEntry(const FolderTree& tree, const FolderNode& node, std::string_view name);
     void putField(std::string_view key, std::int64_t value);
+    void putField(std::string_view key, std::uint64_t value);
     void putFlag(std::string_view key, bool value);
     void putInPieces(std::string_view text);
     void putEscaped(std::string_view text);

@@ -141,6 +141,7 @@ private slots:
     void pathPatternsMatchAsNcdu();
     void inputChangedWhileReading_data();
     void inputChangedWhileReading();
+    void largestDeviceAndInodeNumbersComeBack();
 
 private:
     QTemporaryDir m_big; // a binary scan file of a million entries, made once
@@ -771,6 +772,31 @@ void TestScanCli::inputChangedWhileReading()
     QCOMPARE(tool.readAllStandardOutput(), QByteArray());
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"input.dmscan"});
+}
+
+// Device and inode numbers are unsigned 64-bit: the largest one read is written back as read,
+// so the output reads again.
+void TestScanCli::largestDeviceAndInodeNumbersComeBack()
+{
+    QTemporaryDir dir;
+    QFile json(dir.filePath("in.json"));
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write(R"([1,2,{"progname":"x","progver":"1","timestamp":1},
+[{"name":"/r","asize":0,"dsize":0,"dev":18446744073709551615},
+[{"name":"sub","asize":0,"dsize":0,"dev":9223372036854775808},
+{"name":"f","asize":5,"dsize":4096,"ino":18446744073709551615,"nlink":2,"hlnkc":true}]]]
+)");
+    json.close();
+    const Run merged = runScan({"--merge", json.fileName(), "-o", dir.filePath("out.json")});
+    QVERIFY2(merged.exitCode == 0, merged.err.constData());
+    QFile out(dir.filePath("out.json"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QByteArray text = out.readAll();
+    QVERIFY2(text.contains("\"dev\":9223372036854775808") &&
+                 text.contains("\"ino\":18446744073709551615"),
+             text.constData());
+    const Run again = runScan({"--summary", dir.filePath("out.json")});
+    QVERIFY2(again.exitCode == 0, again.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestScanCli)
