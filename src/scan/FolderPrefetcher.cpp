@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <new>
 #include <system_error>
 #include <time.h>
 #include <unistd.h>
@@ -278,7 +279,13 @@ void FolderPrefetcher::serve(std::vector<char>& scratch, std::unique_lock<std::m
 void FolderPrefetcher::process(Task& task, std::vector<char>& scratch)
 {
     const int fd = ::openat(task.base->fd, task.path.empty() ? "." : task.path.c_str(), kOpenFlags);
-    task.error = fd < 0 ? errno : list(fd, task, scratch, true);
+    try {
+        task.error = fd < 0 ? errno : list(fd, task, scratch, true);
+    } catch (const std::bad_alloc&) {
+        task.error = ENOMEM; // the walk lists it itself, and meets the shortage there
+        task.listed = {};
+        std::vector<Task*>().swap(task.children);
+    }
     task.base.reset();
     std::string().swap(task.path);
     if (fd >= 0 && task.error != 0)
