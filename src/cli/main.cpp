@@ -261,9 +261,9 @@ std::string activityOf(const ScanCommandLine& command)
     case ScanCommandLine::Action::merge:
         return "merging the parts";
     default:
-        return command.format == ScanCommandLine::Format::binary || !command.compare.empty()
-                   ? "scanning " + command.folder + " into a tree"
-                   : "scanning " + command.folder;
+        if (!command.compare.empty())
+            return "scanning " + command.folder + " and comparing it with " + command.compare;
+        return "scanning " + command.folder;
     }
 }
 
