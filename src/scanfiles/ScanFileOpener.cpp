@@ -149,8 +149,8 @@ ScanFileResult openScanFiles(std::span<const std::string> files, const ScanFileM
         ScanFileResult result;
         result.error = ScanFileError{};
         result.error->file = files.size() == 1 ? files.front() : std::string();
-        result.error->problem = files.size() == 1 ? "not enough memory to hold the scan it holds"
-                                                  : "not enough memory to hold the scans they hold";
+        result.error->problem = files.size() == 1 ? "out of memory while reading it"
+                                                  : "out of memory while reading the scan files";
         return result;
     }
 }

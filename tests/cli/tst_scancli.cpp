@@ -569,18 +569,23 @@ void TestScanCli::outOfMemory()
     arguments << qPath(fixture.path("data"));
     const Run run = runLimited(limit, arguments);
     QVERIFY2(run.exitCode == 0 || run.exitCode == 1, run.err.constData());
-    const QStringList left = QDir(qPath(fixture.path("out"))).entryList(QDir::Files | QDir::Hidden);
-    if (run.exitCode == 0) {
-        QVERIFY2(!mustFail, "the limit did not bite");
-        QCOMPARE(left, QStringList{"new.json"});
-        return;
+    QVERIFY2(run.exitCode == 1 || !mustFail, "the limit did not bite");
+    if (run.exitCode == 1) {
+        static const QRegularExpression sentence(
+            "^dunmarrow-scan: (.*: )?(out of memory while .*|cannot start a thread: .*)$");
+        QVERIFY2(!run.errorLines().isEmpty() &&
+                     sentence.match(QString::fromUtf8(run.errorLines().last())).hasMatch(),
+                 run.err.constData());
     }
-    static const QRegularExpression sentence(
-        "^dunmarrow-scan: (out of memory while scanning .*|cannot start a thread: .*)$");
-    QVERIFY2(sentence.match(QString::fromUtf8(run.errorLines().value(-1, run.errorLines().last())))
-                 .hasMatch(),
-             run.err.constData());
-    QCOMPARE(left, QStringList());
+    // Only a whole export may be left: a scan that ended leaves none, a comparison that could
+    // not read the older file still writes the new scan (as when that file is missing).
+    const QStringList left = QDir(qPath(fixture.path("out"))).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(left.isEmpty() || left == QStringList{"new.json"}, qPrintable(left.join(' ')));
+    if (!left.isEmpty()) {
+        QFile written(qPath(fixture.path("out/new.json")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(written.readAll()).array().size(), 4);
+    }
 }
 
 // A folder the user cannot read stays in the export, marked; --summary counts it, and a
