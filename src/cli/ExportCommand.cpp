@@ -64,16 +64,16 @@ std::string writeOutput(const std::string& output, bool gzip,
 }
 
 std::optional<int> exportWhileScanning(const ScanCommandLine& command, ScanObserver& reporter,
-                                       const std::function<void()>& walkEnded)
+                                       const std::function<void(const StreamingExport&)>& walkEnded)
 {
     StreamingExport sink(reporter, command.folder, command.options);
     if (const std::string error = openSpool(sink, command.output); !error.empty()) {
-        walkEnded();
+        walkEnded(sink);
         printError(error);
         return 1;
     }
     const bool walked = streamFolder(command.folder, sink, command.options);
-    walkEnded();
+    walkEnded(sink);
     if (!walked || !sink.complete())
         return std::nullopt;
     return writeExport(sink, command);

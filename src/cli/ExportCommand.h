@@ -26,11 +26,12 @@ void printError(const std::string& text);
 // `dunmarrow-scan [-o FILE] FOLDER` without --compare: scans and writes the export as the
 // walk goes (StreamingExport), so memory stays flat whatever the size of the tree. Failure
 // lines and progress go to `reporter`; `walkEnded` is called once the walk is over, before
-// anything is written or printed. The exit status, or nothing when the folder was not
-// scanned (excluded, virtual, unlistable or failed as a whole). Prints its own write errors.
-[[nodiscard]] std::optional<int> exportWhileScanning(const ScanCommandLine& command,
-                                                     ScanObserver& reporter,
-                                                     const std::function<void()>& walkEnded);
+// anything is written or printed, with the export (which counts its read errors). The exit status,
+// or nothing when the folder was not scanned (excluded, virtual, unlistable or failed as a whole).
+// Prints its own write errors.
+[[nodiscard]] std::optional<int>
+exportWhileScanning(const ScanCommandLine& command, ScanObserver& reporter,
+                    const std::function<void(const StreamingExport&)>& walkEnded);
 
 // Writes the export of a walk that ended with its root kept to the command's output, only
 // now and atomically, so a failed scan or write never truncates an existing file. Prints its

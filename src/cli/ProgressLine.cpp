@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <sys/ioctl.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -69,8 +70,13 @@ std::string progressLineText(const ScanProgress::Sample& sample, std::size_t col
 ProgressLine::ProgressLine(ScanObserver& inner, int fd)
     : m_inner(inner), m_fd(fd), m_terminal(::isatty(fd) == 1)
 {
-    if (m_terminal)
+    if (!m_terminal)
+        return;
+    try {
         m_drawer = std::thread([this] { drawEvery(); });
+    } catch (const std::system_error&) {
+        m_terminal = false; // the scan goes on without a progress line
+    }
 }
 
 ProgressLine::~ProgressLine()

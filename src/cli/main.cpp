@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // dunmarrow-scan: scans one folder with the application's engine and writes the tree in
-// ncdu's JSON export format. Exit status: 0 written, 1 not scanned or not written,
-// 2 bad command line.
+// ncdu's JSON export format. Exit status: 0 written, 1 not scanned or not written (also
+// when memory or a thread it needs could not be had), 2 bad command line.
 #include "AtomicFile.h"
 #include "BinaryScanFile.h"
 #include "CompareCommand.h"
+#include "DescriptorBudget.h"
 #include "ExcludePatterns.h"
 #include "ExportCommand.h"
 #include "FileCommands.h"
@@ -20,8 +21,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -175,6 +178,25 @@ void followFolder(std::vector<std::string>& paths, std::string given, const std:
     }
 }
 
+// Folders kept with a read-error mark, as a closing line: the exit status does not tell.
+void printReadErrors(std::uint64_t count, bool binary)
+{
+    if (count == 0)
+        return;
+    std::fprintf(stderr, "dunmarrow-scan: %llu %s could not be read: kept %s\n",
+                 static_cast<unsigned long long>(count), count == 1 ? "folder" : "folders",
+                 binary ? "with a read-error mark and nothing below"
+                        : "marked \"read_error\" with nothing below");
+}
+
+std::uint64_t readErrorsIn(const FolderTree& tree)
+{
+    std::uint64_t count = 0;
+    for (std::uint32_t i = 0; i < tree.nodeCount(); ++i)
+        count += tree.hasReadError(tree.node(i)) ? 1 : 0;
+    return count;
+}
+
 int scan(ScanCommandLine command)
 {
     if (const int status = readExcludeFiles(command); status != 0)
@@ -192,8 +214,14 @@ int scan(ScanCommandLine command)
     // Without a comparison nothing needs the tree: the export is written as the walk goes.
     // The binary format holds the tree as it is, so it is built first.
     if (command.compare.empty() && command.format == ScanCommandLine::Format::json) {
+        std::uint64_t readErrors = 0;
         const std::optional<int> written =
-            exportWhileScanning(command, progress, [&] { progress.finish(); });
+            exportWhileScanning(command, progress, [&](const StreamingExport& sink) {
+                progress.finish();
+                readErrors = sink.readErrors();
+            });
+        if (written)
+            printReadErrors(readErrors, false);
         return written ? *written : notScanned();
     }
     // With a comparison (or for the binary format) the walk builds the tree; a JSON export
@@ -213,6 +241,7 @@ int scan(ScanCommandLine command)
     progress.finish();
     if (!tree)
         return notScanned();
+    printReadErrors(readErrorsIn(*tree), binary);
     // A missing older file (the first run of a cron job) still leaves the new one written.
     const int compared = command.compare.empty() ? 0 : printChanges(tree, command);
     if (!writing)
@@ -223,12 +252,23 @@ int scan(ScanCommandLine command)
 
 } // namespace
 
-int main(int argc, char** argv)
+// What the command was doing, for the line that says it ran out of memory.
+std::string activityOf(const ScanCommandLine& command)
 {
-    limitMallocArenas();
-    removeTemporaryFilesOnSignals();
-    const ScanCommandLine command =
-        parseScanCommandLine(std::span<const char* const>(argv + 1, std::size_t(argc - 1)));
+    switch (command.action) {
+    case ScanCommandLine::Action::summary:
+        return "reading the scan files";
+    case ScanCommandLine::Action::merge:
+        return "merging the parts";
+    default:
+        if (!command.compare.empty())
+            return "scanning " + command.folder + " and comparing it with " + command.compare;
+        return "scanning " + command.folder;
+    }
+}
+
+int run(const ScanCommandLine& command)
+{
     switch (command.action) {
     case ScanCommandLine::Action::help:
         std::printf("%s\n\nScans FOLDER and writes its tree in ncdu's JSON export format.\n"
@@ -271,4 +311,24 @@ int main(int argc, char** argv)
         break;
     }
     return scan(command);
+}
+
+int main(int argc, char** argv)
+{
+    limitMallocArenas();
+    raiseOpenFileLimit();
+    removeTemporaryFilesOnSignals();
+    const ScanCommandLine command =
+        parseScanCommandLine(std::span<const char* const>(argv + 1, std::size_t(argc - 1)));
+    // Whatever was written so far is a temporary file or a spool, gone by now (see
+    // writeFileAtomically): a failed run leaves any older output as it was.
+    try {
+        return run(command);
+    } catch (const std::bad_alloc&) {
+        const std::string activity = activityOf(command);
+        std::fprintf(stderr, "dunmarrow-scan: out of memory while %s\n", activity.c_str());
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "dunmarrow-scan: cannot start a thread: %s\n", error.what());
+    }
+    return 1;
 }

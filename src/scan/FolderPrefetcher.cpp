@@ -8,6 +8,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <new>
+#include <system_error>
 #include <time.h>
 #include <unistd.h>
 #include <utility>
@@ -97,13 +99,21 @@ struct FolderPrefetcher::Task
 
 FolderPrefetcher::FolderPrefetcher(int rootFd, std::uint64_t rootDevice, const ScanOptions& options,
                                    unsigned workers, unsigned steadyWorkers,
-                                   const std::atomic<bool>* stop)
+                                   const DescriptorBudget& budget, const std::atomic<bool>* stop)
     : m_root(std::make_shared<const Base>(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0), nullptr)),
-      m_rootDevice(rootDevice), m_options(options), m_stop(stop), m_walkScratch(kScratchBytes),
-      m_governor(workers, steadyWorkers, usableCores())
+      m_rootDevice(rootDevice), m_options(options), m_stop(stop),
+      m_maxOpenBases(std::min(budget.openBases, kOpenBases)),
+      m_maxReadyOpen(std::min(budget.readyDescriptors, kReadyDescriptors)),
+      m_walkScratch(kScratchBytes), m_governor(workers, steadyWorkers, usableCores())
 {
-    for (unsigned i = 0; i < workers && m_root->fd >= 0; ++i)
-        m_workers.emplace_back([this] { work(); });
+    m_workers.reserve(workers);
+    for (unsigned i = 0; i < workers && m_root->fd >= 0; ++i) {
+        try {
+            m_workers.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break; // the walk goes on with the workers it has
+        }
+    }
 }
 
 FolderPrefetcher::~FolderPrefetcher()
@@ -194,6 +204,22 @@ void FolderPrefetcher::release(Task* task)
     drop(task);
 }
 
+bool FolderPrefetcher::shedDescriptors()
+{
+    m_maxOpenBases.store(0, std::memory_order_relaxed);
+    std::lock_guard lock(m_mutex);
+    m_maxReadyOpen = 0;
+    bool closed = false;
+    for (Task* task : m_all) {
+        if (task->state != Task::State::done || task->listed.fd < 0)
+            continue;
+        ::close(std::exchange(task->listed.fd, -1));
+        --m_readyOpen[task->byWalk ? 1 : 0];
+        closed = true;
+    }
+    return closed;
+}
+
 // Runs a queued task on this thread (a worker's, or the walk's with m_walkScratch); `lock`
 // holds m_mutex, released while the folder is listed.
 void FolderPrefetcher::run(Task* task, std::vector<char>& scratch,
@@ -253,7 +279,13 @@ void FolderPrefetcher::serve(std::vector<char>& scratch, std::unique_lock<std::m
 void FolderPrefetcher::process(Task& task, std::vector<char>& scratch)
 {
     const int fd = ::openat(task.base->fd, task.path.empty() ? "." : task.path.c_str(), kOpenFlags);
-    task.error = fd < 0 ? errno : list(fd, task, scratch, true);
+    try {
+        task.error = fd < 0 ? errno : list(fd, task, scratch, true);
+    } catch (const std::bad_alloc&) {
+        task.error = ENOMEM; // the walk lists it itself, and meets the shortage there
+        task.listed = {};
+        std::vector<Task*>().swap(task.children);
+    }
     task.base.reset();
     std::string().swap(task.path);
     if (fd >= 0 && task.error != 0)
@@ -421,7 +453,8 @@ void FolderPrefetcher::makeChildren(int fd, Task& task,
 
 std::shared_ptr<const FolderPrefetcher::Base> FolderPrefetcher::openBase(int fd)
 {
-    if (m_openBases.fetch_add(1, std::memory_order_relaxed) >= kOpenBases) {
+    if (m_openBases.fetch_add(1, std::memory_order_relaxed) >=
+        m_maxOpenBases.load(std::memory_order_relaxed)) {
         m_openBases.fetch_sub(1, std::memory_order_relaxed);
         return nullptr;
     }
@@ -455,7 +488,7 @@ void FolderPrefetcher::finish(Task* task)
     ++m_readyFolders[runner];
     // Far ahead of the walk a folder keeps no descriptor (the walk opens it again), so a
     // long run of ready folders, as down a deep chain, costs no more descriptors.
-    if (task->listed.fd >= 0 && m_readyOpen[runner] >= kReadyDescriptors)
+    if (task->listed.fd >= 0 && m_readyOpen[runner] >= m_maxReadyOpen)
         ::close(std::exchange(task->listed.fd, -1));
     else if (task->listed.fd >= 0)
         ++m_readyOpen[runner];

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DescriptorBudget.h"
 #include "DirectoryListing.h"
 #include "EntryExamination.h"
 #include "ScanOptions.h"
@@ -45,6 +46,12 @@
 // Descriptors: a queued task opens its folder relative to an open ancestor, its parent
 // while at most kOpenBases such descriptors are open, else the nearest one that is, by a
 // path; subfolders whose path from there would be too long are listed by the walk itself.
+// Under a tight limit on open files the walk's DescriptorBudget lowers kOpenBases and
+// kReadyDescriptors; a task that cannot open its folder (EMFILE) fails, and the walk then
+// lists that folder itself.
+//
+// Threads: a worker that cannot be started (the system refuses a thread) is not needed:
+// the walk runs with those that started, down to none (it then runs every task itself).
 //
 // Workers: at most `WorkerGovernor::allowed()` of them run tasks or help with slices at
 // once; with fewer steady workers than workers, that number follows how busy the cores are
@@ -73,10 +80,12 @@ public:
     };
 
     // `rootFd` is duplicated. `rootDevice`: for one-file-system scans. `workers` threads
-    // are started, of which `steadyWorkers` may always run (see WorkerGovernor). `stop`:
-    // the walk's stop flag or null; must outlive this object.
+    // are started (as many as the system gives), of which `steadyWorkers` may always run
+    // (see WorkerGovernor). `budget`: the descriptors it may keep (its readyDescriptors and
+    // openBases). `stop`: the walk's stop flag or null; must outlive this object.
     FolderPrefetcher(int rootFd, std::uint64_t rootDevice, const ScanOptions& options,
-                     unsigned workers, unsigned steadyWorkers, const std::atomic<bool>* stop);
+                     unsigned workers, unsigned steadyWorkers, const DescriptorBudget& budget,
+                     const std::atomic<bool>* stop);
     ~FolderPrefetcher();
     FolderPrefetcher(const FolderPrefetcher&) = delete;
     FolderPrefetcher& operator=(const FolderPrefetcher&) = delete;
@@ -92,6 +101,11 @@ public:
     [[nodiscard]] bool take(Task* parent, std::uint32_t index, Listed& out, Task*& task);
     // The walk has left the folder of `task`: drops what is left below it.
     void release(Task* task);
+    // The walk found no descriptor free: ready folders give theirs back (the walk opens
+    // them again by name) and no more are kept. True when any was closed.
+    [[nodiscard]] bool shedDescriptors();
+    // Worker threads that started.
+    [[nodiscard]] std::size_t workerCount() const { return m_workers.size(); }
 
 private:
     struct Base;
@@ -131,6 +145,8 @@ private:
     const std::atomic<bool>* m_stop;
     std::atomic<bool> m_cancel{false}; // the destructor runs
     std::atomic<std::size_t> m_openBases{0};
+    std::atomic<std::size_t> m_maxOpenBases;
+    std::size_t m_maxReadyOpen;      // under m_mutex
     std::vector<char> m_walkScratch; // for folders the walk lists itself
     std::mutex m_mutex;
     std::condition_variable m_workReady;

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -21,6 +23,10 @@ namespace {
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 constexpr std::size_t kScratchBytes = 32 * 1024;
 constexpr std::size_t kKeptChildren = 4096;
+// How often a folder is tried again while no descriptor is free, and how long the walk
+// waits between tries once it has nothing of its own left to close (about 2 s in all).
+constexpr int kOpenAttempts = 100;
+constexpr auto kOpenWait = std::chrono::milliseconds(20);
 
 // A non-folder's own length; device nodes, pipes and sockets have none.
 std::int64_t ownSize(const EntryStatus& status)
@@ -192,10 +198,14 @@ bool FolderWalk::enterRoot(std::string_view folder)
         return false;
     }
     m_rootLength = m_path.size();
-    if (m_options.threads != 1) {
+    m_budget =
+        DescriptorBudget::within(freeDescriptors(), kOpenFolders,
+                                 FolderPrefetcher::kReadyDescriptors, FolderPrefetcher::kOpenBases);
+    if (m_options.threads != 1 && m_budget.workers > 0) {
         const WorkerCounts workers = workerCounts(m_options.threads);
-        m_prefetch = std::make_unique<FolderPrefetcher>(fd, status.st_dev, m_options, workers.all,
-                                                        workers.steady, m_stop);
+        const auto all = unsigned(std::min<std::size_t>(workers.all, m_budget.workers));
+        m_prefetch = std::make_unique<FolderPrefetcher>(
+            fd, status.st_dev, m_options, all, std::min(workers.steady, all), m_budget, m_stop);
     }
     m_frames.emplace_back();
     const std::size_t nameStart = lastComponentStart(m_path);
@@ -463,7 +473,7 @@ bool FolderWalk::takeReady(const DirectoryListing::Entry& entry, const ExaminedE
     bool same = !examined.measured || ready.listed.self.sameObject(examined.status);
     if (same && ready.listed.fd < 0) {
         // Listed far ahead, its descriptor not kept: open it again, if it is still the one.
-        ready.listed.fd = ::openat(parent.fd, entry.name.data(), kOpenFlags);
+        ready.listed.fd = openFolderAt(parent.fd, entry.name.data());
         struct stat opened
         {
         };
@@ -482,7 +492,7 @@ bool FolderWalk::takeReady(const DirectoryListing::Entry& entry, const ExaminedE
 int FolderWalk::openSubfolder(const DirectoryListing::Entry& entry)
 {
     Frame& parent = m_frames[m_depth];
-    const int fd = ::openat(parent.fd, entry.name.data(), kOpenFlags);
+    const int fd = openFolderAt(parent.fd, entry.name.data());
     if (fd >= 0)
         return fd;
     const int error = errno;
@@ -500,24 +510,22 @@ int FolderWalk::openSubfolder(const DirectoryListing::Entry& entry)
     return error == ENOENT ? -1 : kUnreadable; // one deleted since the listing is just gone
 }
 
-// A subfolder that cannot be opened or listed: noted, and kept with its own figures and a
-// read-error mark when folders count their own blocks, as du counts it. Otherwise it is
-// left out, with its size unknown. m_path is the subfolder's path.
+// A subfolder that cannot be opened or listed: noted, and kept with its own figures (none
+// when even those cannot be read) and a read-error mark, as du and ncdu keep it. m_path is
+// the subfolder's path.
 void FolderWalk::keepUnreadable(const DirectoryListing::Entry& entry, const ExaminedEntry& examined)
 {
     if (m_keepTree)
         m_builder.addUnreadableFolder(relativePath());
-    if (!m_options.diskUsage)
-        return;
     Frame& parent = m_frames[m_depth];
     struct stat opened
     {
     };
     const int flags = examined.viaLink ? 0 : AT_SYMLINK_NOFOLLOW;
-    if (::fstatat(parent.fd, entry.name.data(), &opened, flags) != 0)
-        return;
-    const EntryStatus status = EntryStatus::of(opened);
-    const bool otherDevice = dev_t(status.device) != parent.device;
+    EntryStatus status = examined.measured ? examined.status : EntryStatus{};
+    if (parent.fd >= 0 && ::fstatat(parent.fd, entry.name.data(), &opened, flags) == 0)
+        status = EntryStatus::of(opened);
+    const bool otherDevice = status.inode != 0 && dev_t(status.device) != parent.device;
     keepWithReadError(entry.name, figuresOf(status),
                       otherDevice ? std::optional(status.device) : std::nullopt, parent);
 }
@@ -528,14 +536,16 @@ void FolderWalk::keepWithReadError(std::string_view name, const EntryFigures& ow
                                    std::optional<std::uint64_t> device, Frame& parent)
 {
     m_observer.folderOpened(name, own, device, std::nullopt, true);
+    // By lengths a folder counts nothing of its own, as a readable one counts.
+    const std::int64_t size = m_options.diskUsage ? own.disk : 0;
     FolderNode node;
     if (m_keepTree) {
         node = m_builder.makeFolder(name, own, device);
-        m_builder.setChildren(node, 0, 0, own.disk);
+        m_builder.setChildren(node, 0, 0, size);
         FolderTreeBuilder::markReadError(node);
         parent.children.push_back(node);
     } else {
-        node.setSize(own.disk);
+        node.setSize(size);
     }
     m_observer.folderClosed(node.size());
     parent.total = addSaturating(parent.total, node.size());
@@ -579,9 +589,9 @@ void FolderWalk::closeStoppedFolders()
     }
 }
 
-// A folder that could not be read completely is left out (or, as du keeps it, counted with
-// its own blocks and nothing below when disk usage is measured) and named among the
-// unreadable ones; any other is sealed with what it holds and added to its folder.
+// A folder that could not be read completely is kept with its own figures, a read-error
+// mark and nothing below (as du and ncdu keep it) and named among the unreadable ones; any
+// other is sealed with what it holds and added to its folder.
 void FolderWalk::addToParent(Frame& frame, Frame& parent)
 {
     if (frame.failed) {
@@ -591,8 +601,7 @@ void FolderWalk::addToParent(Frame& frame, Frame& parent)
                 relativeOf(std::string_view(m_path).substr(0, frame.pathLength)));
             m_builder.rollback(frame.mark);
         }
-        if (m_options.diskUsage)
-            keepFailed(frame, parent);
+        keepFailed(frame, parent);
         return;
     }
     const FolderNode node = closeFolder(frame);
@@ -637,13 +646,14 @@ FolderNode FolderWalk::seal(Frame& frame)
 // that each folder is still the one that was entered.
 void FolderWalk::reopen(std::size_t depth)
 {
-    const std::size_t keepFrom = depth > kOpenFolders / 2 ? depth - kOpenFolders / 2 + 1 : 1;
+    const std::size_t kept = std::max<std::size_t>(1, m_budget.walkFolders / 2);
+    const std::size_t keepFrom = depth > kept ? depth - kept + 1 : 1;
     m_shallowestOpen = keepFrom;
     int fd = m_frames[0].fd;
     for (std::size_t level = 1; level <= depth; ++level) {
         Frame& frame = m_frames[level];
         const std::string name(m_path, frame.nameStart, frame.pathLength - frame.nameStart);
-        const int next = ::openat(fd, name.c_str(), kOpenFlags);
+        const int next = openFolderAt(fd, name.c_str());
         int error = next < 0 ? errno : 0;
         struct stat status
         {
@@ -676,10 +686,42 @@ void FolderWalk::failFrom(std::size_t level, const std::string& line)
 
 void FolderWalk::closeShallowestIfNeeded()
 {
-    if (m_depth < m_shallowestOpen + kOpenFolders)
+    if (m_depth < m_shallowestOpen + m_budget.walkFolders)
         return;
     closeFrame(m_frames[m_shallowestOpen]);
     ++m_shallowestOpen;
+}
+
+// Opens the folder `name` in the open folder `at`. While no descriptor is free it closes
+// the shallowest folders the walk keeps open (never `at` nor the current folder), then
+// asks the prefetcher for its ready ones, then waits for other threads to close theirs,
+// and tries again. -1 with errno set when it cannot.
+int FolderWalk::openFolderAt(int at, const char* name)
+{
+    for (int attempt = 1;; ++attempt) {
+        const int fd = ::openat(at, name, kOpenFlags);
+        if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || attempt == kOpenAttempts)
+            return fd;
+        const int error = errno;
+        if (!closeShallowestOpen(at) && !(m_prefetch && m_prefetch->shedDescriptors()))
+            std::this_thread::sleep_for(kOpenWait);
+        errno = error;
+    }
+}
+
+// Closes the shallowest open frame below the root, unless it is the current folder, holds
+// `keep` or is not open. The walk reopens it when it climbs back (see leaveFolder).
+bool FolderWalk::closeShallowestOpen(int keep)
+{
+    if (m_shallowestOpen >= m_depth)
+        return false;
+    Frame& frame = m_frames[m_shallowestOpen];
+    // Not open: reopen() has not come down to it yet.
+    if (frame.fd < 0 || frame.fd == keep)
+        return false;
+    closeFrame(frame);
+    ++m_shallowestOpen;
+    return true;
 }
 
 void FolderWalk::closeFrame(Frame& frame)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DescriptorBudget.h"
 #include "DirectoryListing.h"
 #include "EntryExamination.h"
 #include "ExcludePatterns.h"
@@ -31,10 +32,15 @@
 //   then examined with fstatat and entered with openat, relative to its open descriptor,
 //   so path length never matters to the kernel.
 // - Descriptors stay bounded: the root and at most kOpenFolders of the deepest folders are
-//   open. When the walk climbs back into a folder whose descriptor was closed, the folder
-//   is reopened through ".." of the child, or, where that leads elsewhere (the child was
-//   reached through a link), by names from the root, keeping the deepest kOpenFolders / 2
-//   folders on the way open. Either way it must be the same folder (device and inode).
+//   open, fewer where the limit on open files leaves less (DescriptorBudget, taken when the
+//   walk starts; the prefetcher's share comes out of the same budget). When the walk climbs
+//   back into a folder whose descriptor was closed, the folder is reopened through ".." of
+//   the child, or, where that leads elsewhere (the child was reached through a link), by
+//   names from the root, keeping the deepest half of those folders on the way open. Either
+//   way it must be the same folder (device and inode).
+// - A folder that cannot be opened because no descriptor is free (EMFILE, ENFILE) is tried
+//   again after the walk closed its shallowest open folders and the prefetcher gave back
+//   the ones it kept, or after a short wait; only then is it reported as unreadable.
 // - Every link to a folder is entered under its own path, except a link back to a folder on
 //   the descent path and, inside a subtree entered through a link, a link that has already
 //   been followed in that subtree (reported, then left out). That ends link mazes without
@@ -44,8 +50,9 @@
 // - The tree is built post-order: a folder's children form one block appended when the
 //   folder is done; a failed folder is rolled back to the mark taken when it was entered.
 // - A folder that cannot be opened, listed or read through is reported, named in the
-//   tree's unreadableFolders() and left out; when the scan counts disk usage it stays
-//   instead, with its own figures, a read-error mark and nothing below it, as du counts it.
+//   tree's unreadableFolders() and kept with its own figures, a read-error mark and nothing
+//   below it (reported to the observer with readError), as du and ncdu keep it. It counts
+//   its own blocks when the scan counts disk usage, and nothing by lengths.
 //
 // Not thread-safe; an object runs one walk on the calling thread.
 class FolderPrefetcher;
@@ -105,6 +112,8 @@ private:
     void measureFile(const DirectoryListing::Entry& entry, ExaminedEntry examined);
     void enterFolder(const DirectoryListing::Entry& entry, const ExaminedEntry& examined);
     [[nodiscard]] int openSubfolder(const DirectoryListing::Entry& entry);
+    [[nodiscard]] int openFolderAt(int at, const char* name);
+    [[nodiscard]] bool closeShallowestOpen(int keep);
     [[nodiscard]] bool isOnDescentPath(dev_t device, ino_t inode) const;
     [[nodiscard]] bool isRepeatedLink(const Frame& parent, std::string_view name) const;
     void noteLinkFollowed(const Frame& parent, std::string_view name);
@@ -139,6 +148,7 @@ private:
     FileIdentitySet m_descentPath; // their folders: a loop is found at any depth at once
     std::size_t m_depth = 0;
     std::size_t m_shallowestOpen = 1; // frames 1..m_shallowestOpen-1 have no descriptor
+    DescriptorBudget m_budget{kOpenFolders, 0, 0, 0}; // set when the walk starts
     std::string m_path;
     std::size_t m_rootLength = 0;
     std::vector<char> m_scratch;

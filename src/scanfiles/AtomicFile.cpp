@@ -260,14 +260,21 @@ void keepOwnerAndMode(int fd, const struct stat& replaced)
 }
 
 // Writes and flushes; then, for a file of its own (`replaced` given, or null for a new
-// one), settles its owner and mode and syncs it. Closes in any case. Returns 0 or the
-// errno of the first failure.
+// one), settles its owner and mode and syncs it. Closes in any case, also when `write`
+// throws (then it passes the exception on). Returns 0 or the errno of the first failure.
 int fill(std::FILE* out, const std::function<bool(std::FILE*)>& write, bool ownFile,
          const struct stat* replaced)
 {
     errno = 0;
     int error = 0;
-    if (!write(out) || std::fflush(out) != 0)
+    bool written = false;
+    try {
+        written = write(out);
+    } catch (...) {
+        std::fclose(out);
+        throw;
+    }
+    if (!written || std::fflush(out) != 0)
         error = errno != 0 ? errno : EIO;
     if (error == 0 && replaced)
         keepOwnerAndMode(::fileno(out), *replaced);
@@ -312,7 +319,14 @@ std::string replace(const std::string& name, const Destination& to,
         withdraw();
         return failure(name, error);
     }
-    int error = fill(out, write, true, to.exists ? &to.status : nullptr);
+    int error = 0;
+    try {
+        error = fill(out, write, true, to.exists ? &to.status : nullptr);
+    } catch (...) { // out of memory, say: the old file stays and no temporary is left
+        ::unlink(temporary.c_str());
+        withdraw();
+        throw;
+    }
     if (error == 0 && ::rename(temporary.c_str(), to.path.c_str()) != 0)
         error = errno;
     if (error != 0)

@@ -27,8 +27,9 @@
 //   open file as writing to the descriptor would, neither truncating nor replacing it; and
 //   the null device, for a run whose output is not wanted.
 //
-// `write` returns false when it failed, with errno telling why. A file that is replaced or
-// created is open for reading too, for a writer that moves what it wrote.
+// `write` returns false when it failed, with errno telling why; an exception it throws passes
+// through, with the temporary file removed and any file at `path` left as it was. A file
+// that is replaced or created is open for reading too, for a writer that moves what it wrote.
 // Returns an empty text on success, otherwise "<path>: <reason>" (a path reached through a
 // link names the file it leads to as well). Any thread.
 [[nodiscard]] std::string writeFileAtomically(const std::string& path,

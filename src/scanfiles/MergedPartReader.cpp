@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -91,8 +93,15 @@ MergedPartReader::MergedPartReader(const ScanFileMerger& merger, const ScanOptio
         m_jobs[i].part = parts[i];
         m_jobs[i].device = merger.deviceAbove(parts[i]);
     }
-    for (unsigned i = 0; i < threads && i < m_jobs.size(); ++i)
-        m_threads.emplace_back([this] { work(); });
+    // A thread the system refuses leaves its parts to the others, or to the caller, which
+    // reads any part not begun itself (see splice()).
+    for (unsigned i = 0; i < threads && i < m_jobs.size(); ++i) {
+        try {
+            m_threads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
 }
 
 MergedPartReader::~MergedPartReader()
@@ -141,7 +150,7 @@ void MergedPartReader::read(Job& job)
 {
     std::string error;
     std::int64_t total = 0;
-    {
+    try {
         ChunkSink chunks(*this, job);
         SilentScanObserver silent;
         StreamingExport sink(silent, {}, m_options);
@@ -154,6 +163,8 @@ void MergedPartReader::read(Job& job)
         if (error.empty() && !sink.finishBody())
             error = "reading was stopped";
         total = sink.total();
+    } catch (const std::bad_alloc&) {
+        error = "out of memory while reading it";
     }
     const std::lock_guard lock(m_mutex);
     job.error = std::move(error);

@@ -7,6 +7,8 @@
 #include "ScanFileMerger.h"
 #include "ScanTreeBuilder.h"
 
+#include <new>
+
 namespace {
 
 std::string fileName(const std::string& path)
@@ -103,8 +105,11 @@ std::string severalScansName(std::size_t count)
     return std::to_string(count) + " scans";
 }
 
-ScanFileResult openScanFiles(std::span<const std::string> files, const ScanFileMeasure& measure,
-                             ScanFileProgress* progress)
+namespace {
+
+// Reads and builds as openScanFiles() does; may throw std::bad_alloc.
+ScanFileResult openOrThrow(std::span<const std::string> files, const ScanFileMeasure& measure,
+                           ScanFileProgress* progress)
 {
     ScanFileResult result;
     if (files.empty()) {
@@ -130,4 +135,22 @@ ScanFileResult openScanFiles(std::span<const std::string> files, const ScanFileM
     result.scan.stopped = builder.stopped();
     result.scan.missing = builder.missingFigures();
     return result;
+}
+
+} // namespace
+
+ScanFileResult openScanFiles(std::span<const std::string> files, const ScanFileMeasure& measure,
+                             ScanFileProgress* progress)
+{
+    try {
+        return openOrThrow(files, measure, progress);
+    } catch (const std::bad_alloc&) {
+        // What was built so far is gone with the stack; the caller keeps what it showed.
+        ScanFileResult result;
+        result.error = ScanFileError{};
+        result.error->file = files.size() == 1 ? files.front() : std::string();
+        result.error->problem = files.size() == 1 ? "out of memory while reading it"
+                                                  : "out of memory while reading the scan files";
+        return result;
+    }
 }

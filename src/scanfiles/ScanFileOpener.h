@@ -52,8 +52,8 @@ readScanFile(const std::string& file, ScanFileEvents& events, ScanFileProgress* 
 // The tree's paths() say whether its paths may be this machine's: only a single file
 // whose root is an absolute path may be; several files, or a relative root, are not.
 // `progress`, when given, counts the bytes read and cancels. Synchronous and may block on
-// the file system (BackgroundWork in the window); any thread; never throws except
-// std::bad_alloc.
+// the file system (BackgroundWork in the window); any thread; never throws: a scan too big
+// for the memory there is is an error that says so.
 [[nodiscard]] ScanFileResult openScanFiles(std::span<const std::string> files,
                                            const ScanFileMeasure& measure,
                                            ScanFileProgress* progress = nullptr);

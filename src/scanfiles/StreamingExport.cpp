@@ -10,6 +10,7 @@
 #include <functional>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -233,8 +234,13 @@ void StreamingExport::startWriteback()
     (void)::sync_file_range(::fileno(m_inPlace), off_t(m_writtenBack),
                             off_t(written - m_writtenBack), SYNC_FILE_RANGE_WRITE);
     m_writtenBack = written;
-    if (!m_syncer.joinable())
-        m_syncer = std::thread([this] { syncAsItGoes(); });
+    if (!m_syncer.joinable()) {
+        try {
+            m_syncer = std::thread([this] { syncAsItGoes(); });
+        } catch (const std::system_error&) {
+            return; // without a thread of its own, the sync at the end does it all
+        }
+    }
     {
         const std::lock_guard lock(m_syncMutex);
         m_syncDue = true;
@@ -305,6 +311,8 @@ void StreamingExport::folderOpened(std::string_view name, const EntryFigures& ow
 {
     const bool root = m_marks.empty();
     m_marks.push_back(m_writer->position());
+    m_readErrorsAt.push_back(m_readErrors);
+    m_readErrors += readError ? 1 : 0;
     m_writer->put(root ? "[" : ",\n[");
     m_writer->writeRecord({root && !m_body ? std::string_view(m_rootPath) : name, own, otherDevice,
                            std::nullopt, false, readError, modified});
@@ -345,6 +353,7 @@ void StreamingExport::folderClosed(std::int64_t total)
 {
     m_writer->put(']');
     m_marks.pop_back();
+    m_readErrorsAt.pop_back();
     if (m_marks.empty()) {
         m_total = total;
         m_complete = true;
@@ -355,4 +364,6 @@ void StreamingExport::folderDropped()
 {
     rewind(m_marks.back());
     m_marks.pop_back();
+    m_readErrors = m_readErrorsAt.back();
+    m_readErrorsAt.pop_back();
 }

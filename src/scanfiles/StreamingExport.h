@@ -69,6 +69,8 @@ public:
     void rewind(std::uint64_t position);
     // The root's total once it is closed.
     [[nodiscard]] std::int64_t total() const { return m_total; }
+    // Folders written with a read-error mark so far (those cut off again not counted).
+    [[nodiscard]] std::uint64_t readErrors() const { return m_readErrors; }
     // Whether the walk ended with its root folder kept: only then is there a scan to write.
     [[nodiscard]] bool complete() const { return m_complete; }
     // Writes the whole export to `out`; false when writing failed (errno tells why).
@@ -110,7 +112,9 @@ private:
     std::size_t m_guessLength = 0;   // the length of the total written there first
     std::uint64_t m_writtenBack = 0; // bytes of the output handed to the disk so far
     std::uint64_t m_writebackBytes = kWritebackBytes;
-    std::vector<std::uint64_t> m_marks; // spool position where each open folder starts
+    std::vector<std::uint64_t> m_marks;        // spool position where each open folder starts
+    std::vector<std::uint64_t> m_readErrorsAt; // m_readErrors when each open folder started
+    std::uint64_t m_readErrors = 0;
     std::int64_t m_total = 0;
     bool m_complete = false;
     // A thread of its own makes the output durable piece by piece while it is written, so

@@ -88,12 +88,15 @@ void TreeComparison::matchFolders(const FolderPair& folders, std::vector<FolderP
     byName(*m_current, current, m_currentOrder);
     byName(*m_older, folders.older, m_olderOrder);
     // An entry one side lacks: added or removed, or not seen where that side was stopped.
+    // A folder the current scan could not read lost nothing: what the older one saw in it
+    // is not removed, and counts as unchanged.
+    const bool currentUnread = m_current->hasReadError(m_current->node(current));
     const auto onlyCurrent = [&](std::uint32_t index) {
         if (m_older->stopped())
             m_adjust[current] -= m_current->node(index).size();
     };
     const auto onlyOlder = [&](std::uint32_t index) {
-        if (m_current->stopped())
+        if (m_current->stopped() || currentUnread)
             m_adjust[current] += m_older->node(index).size();
         else
             m_removed.push_back({current, index});

@@ -31,7 +31,9 @@ enum class EntryChange : std::uint8_t
 // A tree of a stopped scan (FolderTree::stopped) has gaps where its walk did not reach:
 // an older tree's gaps make current entries `unknown` rather than added, a current tree's
 // gaps leave older entries out of the removed ones, and either way a folder's delta counts
-// only what both trees saw, so a stopped scan shows no change that did not happen.
+// only what both trees saw, so a stopped scan shows no change that did not happen. A folder
+// the current scan could not read (FolderTree::hasReadError) is such a gap too: what the
+// older tree holds in it is not removed, and counts in its delta as it was.
 //
 // Cost: O(n log k) time for n entries in folders of k entries; 12 bytes per current
 // entry plus 8 per removed one. Immutable once made; readable from any thread. Keeps both

@@ -10,7 +10,9 @@
 #include "ScanFileCommands.h"
 #include "ShellConfig.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QMessageBox>
 
 namespace {
 
@@ -22,6 +24,18 @@ ScanController::StoppableScan stoppableScanFolder()
            const std::atomic<bool>& stop) { return scanFolder(folder, observer, options, &stop); };
 }
 
+// Said in a window-modal box that leaves the window as it is: started from a launcher,
+// nobody reads standard error.
+void showScanFailure(QWidget* window, const QString& message)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning,
+                                QCoreApplication::translate("MainContent", "Scan Ended"), message,
+                                QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
 } // namespace
 
 QWidget* makeMainContent(const ContentContext& context)
@@ -31,6 +45,8 @@ QWidget* makeMainContent(const ContentContext& context)
     auto* view = new ContentView(context.appData, *state,
                                  ContentServices{[] { return getMountedVolumes(); }});
     state->setParent(view); // the window's state lives as long as its content
+    QObject::connect(&state->scans(), &ScanController::scanFailed, view,
+                     [view](const QString& message) { showScanFailure(view->window(), message); });
     auto* scanFiles =
         new ScanFileCommands(context.appData, state->scans(), view, standardScanFileDialogs());
     if (!context.scanFiles.isEmpty())

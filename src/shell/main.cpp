@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppIcon.h"
 #include "CommandLine.h"
+#include "DescriptorBudget.h"
 #include "DunmarrowApp.h"
 #include "MainContent.h"
 #include "MainWindow.h"
@@ -47,7 +48,8 @@ void showMissingFolder(QWidget* window, const QString& message)
 
 int main(int argc, char** argv)
 {
-    limitMallocArenas(); // scans run in this process
+    limitMallocArenas();  // scans run in this process
+    raiseOpenFileLimit(); // and keep folders open as they walk
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -5,6 +5,8 @@
 #include "ResultInbox.h"
 
 #include <QFile>
+#include <new>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -52,11 +54,21 @@ bool FolderRefresh::start(std::vector<std::uint32_t> chain, std::string path, Sc
         [scan = m_scan, source, chain = std::move(chain), path, options, stop, inbox = m_inbox,
          this] {
             RefreshObserver observer;
-            const auto fresh = scan(path, observer, options, *stop);
             std::optional<TreeSplice> splice;
-            if (fresh && !stop->load())
-                splice = spliceSubtree(*source, chain, *fresh);
-            const QString failure = QString::fromStdString(observer.failure());
+            QString failure;
+            try {
+                const auto fresh = scan(path, observer, options, *stop);
+                if (fresh && !stop->load())
+                    splice = spliceSubtree(*source, chain, *fresh);
+                failure = QString::fromStdString(observer.failure());
+            } catch (const std::bad_alloc&) { // the result stays as it was
+                splice.reset();
+                failure =
+                    FolderRefresh::tr("There was not enough memory to read the folder again.");
+            } catch (const std::system_error& error) {
+                splice.reset();
+                failure = QString::fromLocal8Bit(error.what());
+            }
             inbox->post([this, splice, failure] { finish(splice, failure); });
         },
         "refresh");

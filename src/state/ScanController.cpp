@@ -13,7 +13,9 @@
 #include <atomic>
 #include <cerrno>
 #include <malloc.h>
+#include <new>
 #include <sys/resource.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -51,12 +53,22 @@ struct ScanController::Job
             appData.setScanInProgress(true);
             link->flagRaised = true;
         });
-        AppDataScanObserver observer(progress);
-        Result result = scan(folder, observer, options, *stop);
+        Result result;
+        QString failure;
+        // What the walk held is freed as the exception leaves it, before the sentence is made.
+        try {
+            AppDataScanObserver observer(progress);
+            result = scan(folder, observer, options, *stop);
+        } catch (const std::bad_alloc&) {
+            failure = ScanController::tr("The scan ran out of memory and was ended.");
+        } catch (const std::system_error& error) {
+            failure = ScanController::tr("The scan was ended: %1.")
+                          .arg(QString::fromLocal8Bit(error.what()));
+        }
         {
             std::lock_guard lock(link->mutex);
             if (link->courier != nullptr)
-                deliver(*link->courier, controller, generation, std::move(result));
+                deliver(*link->courier, controller, generation, std::move(result), failure);
         }
         // What a stopped walk gathered goes back to the system, not only to the allocator;
         // after the delivery, so the window need not wait for it.
@@ -65,10 +77,10 @@ struct ScanController::Job
     }
 
     static void deliver(ThreadCourier& courier, ScanController* controller, quint64 generation,
-                        Result result)
+                        Result result, const QString& failure = {})
     {
-        courier.post([controller, generation, result = std::move(result)]() mutable {
-            controller->complete(generation, std::move(result));
+        courier.post([controller, generation, result = std::move(result), failure]() mutable {
+            controller->complete(generation, std::move(result), failure);
         });
     }
 };
@@ -147,7 +159,8 @@ void ScanController::start(const QUrl& folder)
                                  pathFromFileUrl(folder), this},
                              "dunmarrow-scan")) {
         printLine("Failed to start scan: no thread could be started");
-        Job::deliver(*link.courier, this, generation, nullptr);
+        Job::deliver(*link.courier, this, generation, nullptr,
+                     tr("The scan could not start: the system refused a new thread."));
     }
 }
 
@@ -261,7 +274,7 @@ void ScanController::finish(Result result)
 }
 
 // Runs on the GUI thread, queued behind every notification the job's writes caused.
-void ScanController::complete(quint64 generation, Result result)
+void ScanController::complete(quint64 generation, Result result, const QString& failure)
 {
     if (m_abandoned.erase(generation) > 0)
         return; // its pair of lines was printed when it was given up
@@ -287,4 +300,6 @@ void ScanController::complete(quint64 generation, Result result)
     flushPrintedLines(); // a reader sees each scan's lines when it ends
     if (latest)
         emit scanCompleted();
+    if (latest && !failure.isEmpty())
+        emit scanFailed(failure);
 }

@@ -121,13 +121,16 @@ signals:
     void scanCompleted();
     // isRunning() changed.
     void runningChanged(bool running);
+    // The latest request's scan could not go on: no memory or no thread could be had.
+    // Emitted after scanCompleted(), with a sentence for the user; the result is none.
+    void scanFailed(const QString& message);
 
 private:
     struct Job;
 
     void start(const QUrl& folder);
     void raiseStop();
-    void complete(quint64 generation, Result result);
+    void complete(quint64 generation, Result result, const QString& failure = {});
     void finish(Result result);
     void abandonStoppedJob();
     void setRunning(bool running);

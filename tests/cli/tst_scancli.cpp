@@ -55,6 +55,28 @@ Run runScan(const QStringList& arguments, bool unprivileged = false)
     return run;
 }
 
+// Runs dunmarrow-scan under a shell's limit, such as "ulimit -n 64" (open files) or
+// "ulimit -v 30000" (address space in KiB), set for it alone.
+Run runLimited(const QString& limit, const QStringList& arguments, bool unprivileged = false)
+{
+    QStringList all{"-c", limit + " && exec \"$0\" \"$@\""};
+    if (unprivileged && ::geteuid() == 0)
+        all << "setpriv"
+            << "--reuid=65534"
+            << "--regid=65534"
+            << "--clear-groups";
+    all << QStringLiteral(DUNMARROW_SCAN) << arguments;
+    QProcess process;
+    process.start("sh", all);
+    Run run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
 QString qPath(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -132,6 +154,11 @@ private slots:
     void unlistableRootAsUnprivilegedUser();
     void unreadableFoldersCountAsDuCounts();
     void writesAbsoluteRoot();
+    void openFileLimit_data();
+    void openFileLimit();
+    void outOfMemory_data();
+    void outOfMemory();
+    void unreadableFolderSurvivesSummaryAndCompare();
     void noTemporaryFileSurvivesSignals();
     void patternFiles_data();
     void patternFiles();
@@ -413,13 +440,21 @@ void TestScanCli::permissionFailures()
     const QList<QByteArray> lines = run.errorLines();
     const QByteArray prefix =
         "Error getting folder contents: " + QByteArray::fromStdString(fixture.root());
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);
     QVERIFY(lines.contains(prefix + "/locked: Permission denied"));
     QVERIFY(lines.contains(prefix + "/searchless/x: Permission denied"));
+    QCOMPARE(lines.last(), "dunmarrow-scan: 2 folders could not be read: kept marked "
+                           "\"read_error\" with nothing below");
+    // Both stay, as ncdu and du keep them: a later comparison must not see them removed.
     const QJsonArray root = QJsonDocument::fromJson(run.out).array().at(3).toArray();
-    QCOMPARE(root.size(), 3); // own object, "readable" and "fine"
+    QCOMPARE(root.size(), 5);
     QCOMPARE(entryNamed(root, "readable").toObject().value("asize").toInt(), 4);
     QVERIFY(entryNamed(root, "fine").isArray());
+    for (const char* name : {"locked", "searchless"}) {
+        const QJsonArray folder = entryNamed(root, name).toArray();
+        QCOMPARE(folder.size(), 1);
+        QVERIFY(folder.at(0)["read_error"].toBool());
+    }
 }
 
 void TestScanCli::unlistableRootAsUnprivilegedUser()
@@ -481,10 +516,150 @@ void TestScanCli::unreadableFoldersCountAsDuCounts()
     QVERIFY(duTotal > 9000);
     QCOMPARE(document.at(2)["dunmarrow"]["total"].toInteger(), duTotal);
 
-    // By the default measures they are left out, as ever.
+    // By lengths they stay too, marked, and count nothing.
     const Run plain = runScan({qPath(fixture.root())}, true);
-    const QJsonArray plainRoot = QJsonDocument::fromJson(plain.out).array().at(3).toArray();
-    QCOMPARE(plainRoot.size(), 3);
+    const QJsonArray plainDocument = QJsonDocument::fromJson(plain.out).array();
+    QCOMPARE(plainDocument.at(3).toArray().size(), 5);
+    QCOMPARE(plainDocument.at(2)["dunmarrow"]["total"].toInteger(), 9004);
+}
+
+void TestScanCli::openFileLimit_data()
+{
+    QTest::addColumn<QString>("threads");
+    QTest::newRow("one thread") << "1";
+    QTest::newRow("two threads") << "2";
+    QTest::newRow("default threads") << "";
+}
+
+// With only 64 descriptors (soft and hard), a tree deeper and wider than that is walked in
+// full, as without the limit, and nothing is reported unreadable.
+void TestScanCli::openFileLimit()
+{
+    QFETCH(QString, threads);
+    FixtureTree fixture;
+    std::string deep = "deep";
+    for (int level = 0; level < 300; ++level)
+        deep += "/d" + std::to_string(level);
+    const QDir root(qPath(fixture.root()));
+    QVERIFY(root.mkpath(qPath(deep)));
+    fixture.file(deep + "/bottom", 7);
+    for (int i = 0; i < 100; ++i) {
+        const std::string wide = "wide" + std::to_string(i);
+        QVERIFY(root.mkpath(qPath(wide + "/a/b")));
+        fixture.file(wide + "/a/b/f", i);
+    }
+    QStringList arguments{qPath(fixture.root())};
+    if (!threads.isEmpty())
+        arguments = QStringList{"-t", threads} + arguments;
+    const Run free = runScan(arguments);
+    QCOMPARE(free.exitCode, 0);
+    const Run limited = runLimited("ulimit -n 64", arguments);
+    QCOMPARE(limited.err, QByteArray());
+    QCOMPARE(limited.exitCode, 0);
+    const QJsonArray entries = QJsonDocument::fromJson(limited.out).array();
+    QCOMPARE(entries.at(3), QJsonDocument::fromJson(free.out).array().at(3));
+    QCOMPARE(namesIn(limited.out).size(), 1 + 300 + 1 + 1 + 100 * 4);
+}
+
+void TestScanCli::outOfMemory_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<bool>("comparing");
+    QTest::addColumn<bool>("mustFail");
+    // The older scan holds a million entries, which the comparison reads into a tree.
+    QTest::newRow("comparison beyond the memory") << "ulimit -v 30000" << true << true;
+    // Threads take address space for their stacks: some workers cannot start, and the walk
+    // goes on with fewer (or ends for want of memory, with a sentence).
+    QTest::newRow("threads beyond the memory") << "ulimit -v 50000" << false << false;
+}
+
+// Without the memory or threads it asks for, the scan ends with a sentence and status 1
+// (not a signal), and leaves no file behind: neither the output nor a temporary one.
+void TestScanCli::outOfMemory()
+{
+    QFETCH(QString, limit);
+    QFETCH(bool, comparing);
+    QFETCH(bool, mustFail);
+    FixtureTree fixture;
+    for (int i = 0; i < 50; ++i) {
+        const std::string folder = "data/d" + std::to_string(i % 7);
+        QVERIFY(QDir(qPath(fixture.root())).mkpath(qPath(folder)));
+        fixture.file(folder + "/f" + std::to_string(i), i);
+    }
+    fixture.folder("out");
+    QStringList arguments{"-o", qPath(fixture.path("out/new.json"))};
+    if (comparing) {
+        QFile older(qPath(fixture.path("older.json")));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("[1,2,{\"progname\":\"t\",\"progver\":\"1\",\"timestamp\":1},\n[{\"name\":\"" +
+                    QByteArray::fromStdString(fixture.path("data")) + "\"}");
+        QByteArray chunk;
+        for (int i = 0; i < 1000000; ++i) {
+            chunk += ",\n{\"name\":\"f" + QByteArray::number(i) + "\",\"asize\":1}";
+            if (chunk.size() > (1 << 20))
+                older.write(std::exchange(chunk, {}));
+        }
+        older.write(chunk + "]]\n");
+        older.close();
+        arguments << "-t"
+                  << "1"
+                  << "--compare" << older.fileName();
+    }
+    arguments << qPath(fixture.path("data"));
+    const Run run = runLimited(limit, arguments);
+    QVERIFY2(run.exitCode == 0 || run.exitCode == 1, run.err.constData());
+    QVERIFY2(run.exitCode == 1 || !mustFail, "the limit did not bite");
+    if (run.exitCode == 1) {
+        static const QRegularExpression sentence(
+            "^dunmarrow-scan: (.*: )?(out of memory while .*|cannot start a thread: .*)$");
+        QVERIFY2(!run.errorLines().isEmpty() &&
+                     sentence.match(QString::fromUtf8(run.errorLines().last())).hasMatch(),
+                 run.err.constData());
+    }
+    // Only a whole export may be left: a scan that ended leaves none, a comparison that could
+    // not read the older file still writes the new scan (as when that file is missing).
+    const QStringList left = QDir(qPath(fixture.path("out"))).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(left.isEmpty() || left == QStringList{"new.json"}, qPrintable(left.join(' ')));
+    if (!left.isEmpty()) {
+        QFile written(qPath(fixture.path("out/new.json")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(written.readAll()).array().size(), 4);
+    }
+}
+
+// A folder the user cannot read stays in the export, marked; --summary counts it, and a
+// comparison with a scan that could read it does not call its contents removed.
+void TestScanCli::unreadableFolderSurvivesSummaryAndCompare()
+{
+    if (QStandardPaths::findExecutable("setpriv").isEmpty())
+        QSKIP("setpriv is missing: cannot run as a user whom permissions refuse");
+    FixtureTree fixture;
+    fixture.mode("", 0755);
+    QVERIFY(QDir(qPath(fixture.root())).mkpath("data/locked/inner"));
+    fixture.file("data/locked/inner/hidden", 100);
+    fixture.file("data/plain", 5);
+    fixture.folder("out");
+    fixture.mode("out", 0777);
+    const QString data = qPath(fixture.path("data"));
+    const QString older = qPath(fixture.path("out/older.json"));
+    QCOMPARE(runScan({"-o", older, data}).exitCode, 0); // as root (in CI) it reads everything
+    fixture.mode("data/locked", 0);
+
+    const QString newer = qPath(fixture.path("out/newer.json"));
+    const Run compared = runScan({"--compare", older, "-o", newer, data}, true);
+    QCOMPARE(compared.exitCode, 0);
+    QVERIFY2(compared.out.contains(" 0 removed") && !compared.out.contains("removed  "),
+             compared.out.constData());
+    QVERIFY(compared.err.contains("1 folder could not be read"));
+    QFile written(newer);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QJsonArray root = QJsonDocument::fromJson(written.readAll()).array().at(3).toArray();
+    QVERIFY(entryNamed(root, "locked").toArray().at(0)["read_error"].toBool());
+
+    const Run summary = runScan({"--summary", newer});
+    QCOMPARE(summary.exitCode, 0);
+    QVERIFY2(summary.out.contains("read errors: 1\n"), summary.out.constData());
+    fixture.mode("data/locked", 0755);
 }
 
 // Read elsewhere, "." would name whatever folder the reader is in.

@@ -11,6 +11,7 @@
 #include <future>
 #include <grp.h>
 #include <memory>
+#include <new>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -165,6 +166,21 @@ void TestAtomicFile::failedWriteKeepsOldContent()
     });
     QCOMPARE(error, file + ": No space left on device");
     QCOMPARE(contents(file), "old");
+    QCOMPARE(entries(), before);
+
+    // A writer that runs out of memory half-way: the exception passes, nothing is left over.
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, (void)writeFileAtomically(file, [](std::FILE* out) {
+                                 writeText(out, "half of it");
+                                 throw std::bad_alloc();
+                                 return true;
+                             }));
+    QCOMPARE(contents(file), "old");
+    QCOMPARE(entries(), before);
+    const std::string fresh = path("fresh.json");
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, (void)writeFileAtomically(fresh, [](std::FILE*) {
+                                 throw std::bad_alloc();
+                                 return true;
+                             }));
     QCOMPARE(entries(), before);
 }
 

@@ -144,7 +144,7 @@ void TestStreamingExport::dropsAFailedFolderAlreadyWritten()
 {
     RUN_AS_UNPRIVILEGED_CHILD();
     // A folder that lists but cannot be searched fails as a whole after its own record and
-    // its subfolders' went out; one that cannot be opened fails before. Counting disk usage,
+    // its subfolders' went out; one that cannot be opened fails before. By either measure
     // both stay with their own figures and a read-error mark, as the tree keeps them.
     FixtureTree tree;
     tree.folder("kept");
@@ -163,8 +163,14 @@ void TestStreamingExport::dropsAFailedFolderAlreadyWritten()
             const std::string streamed = exportOfStream(tree.root(), options);
             QVERIFY(streamed.find("\"kept\"") != std::string::npos);
             QVERIFY(streamed.find("\"sub\"") == std::string::npos);
-            QCOMPARE(streamed.find("\"locked\"") != std::string::npos, diskUsage);
-            QCOMPARE(streamed.find("\"read_error\":true") != std::string::npos, diskUsage);
+            for (const char* name : {"locked", "closed"}) {
+                const std::size_t at = streamed.find("\"" + std::string(name) + "\"");
+                QVERIFY2(at != std::string::npos, name);
+                const std::size_t end = streamed.find('}', at);
+                QVERIFY2(streamed.substr(at, end - at).find("\"read_error\":true") !=
+                             std::string::npos,
+                         name);
+            }
             QCOMPARE(toTheDay(streamed), exportOfTree(tree.root(), options));
         }
     }

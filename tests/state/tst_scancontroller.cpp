@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <new>
+#include <system_error>
 #include <thread>
 
 using namespace std::string_literals;
@@ -120,6 +122,42 @@ private slots:
         QVERIFY(completed.wait());
         QCOMPARE(scans.requested(), (QStringList{"/data", "/data"}));
         QCOMPARE(control.folder()->root().size(), 10);
+    }
+
+    void aScanWithoutMemoryOrThreadsEndsWithASentence_data()
+    {
+        QTest::addColumn<bool>("memory");
+        QTest::newRow("out of memory") << true;
+        QTest::newRow("no thread") << false;
+    }
+
+    // A walk that cannot get memory or a thread throws; the job must not take the process
+    // with it: the scan completes with no result and the window is told why.
+    void aScanWithoutMemoryOrThreadsEndsWithASentence()
+    {
+        QFETCH(bool, memory);
+        AppData appData;
+        auto walk = [memory](std::string_view, ScanObserver&, const ScanOptions&,
+                             const std::atomic<bool>&) -> ScanController::Result {
+            if (memory)
+                throw std::bad_alloc();
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        };
+        ScanController control(appData, ScanController::StoppableScan(walk));
+        const ScanController::Result previous = FakeScans::treeOfSize("/old", 5);
+        control.setFolder(previous, "/old");
+        CapturedStdout out;
+        QSignalSpy completed(&control, &ScanController::scanCompleted);
+        QSignalSpy failed(&control, &ScanController::scanFailed);
+        control.startScan(url("/data"));
+        QVERIFY(completed.wait());
+        QCOMPARE(failed.count(), 1);
+        const QString message = failed.at(0).at(0).toString();
+        QVERIFY2(message.contains(memory ? "out of memory" : "ended"), qPrintable(message));
+        QVERIFY(!control.isRunning());
+        QVERIFY(!appData.scanInProgress());
+        QVERIFY(control.folder() == nullptr);
     }
 
     // Several opened scan files show under a name, which is no folder to scan again.
