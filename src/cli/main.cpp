@@ -72,18 +72,6 @@ int writeBinary(const FolderTree& tree, const ScanCommandLine& command)
     return error.empty() ? 0 : 1;
 }
 
-// What a file that is not a regular file is, for the message that refuses it.
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a pipe";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "a device";
-}
-
 // Opens a -X file: only a regular file of a sane size, and without waiting on a pipe that
 // has no writer. Null after printing why.
 std::FILE* openPatternFile(const std::string& name)
@@ -100,7 +88,7 @@ std::FILE* openPatternFile(const std::string& name)
     }
     std::string problem;
     if (!S_ISREG(status.st_mode))
-        problem = std::string(" is ") + kindOf(status.st_mode) +
+        problem = std::string(" is ") + notRegularKindOf(status.st_mode) +
                   ", not a file of patterns (-X reads a regular file, one pattern a line)";
     else if (status.st_size > kMaxPatternFile)
         problem = " is larger than 16 MiB, too large for a file of patterns";

@@ -186,18 +186,6 @@ bool isNullDevice(const struct stat& status)
     return S_ISCHR(status.st_mode) && status.st_rdev == ::makedev(1, 3);
 }
 
-// What a file that is not a regular file is, for the message that refuses it.
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a pipe";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "a device";
-}
-
 // A new, hidden file next to `path`, made with O_EXCL so no existing file is touched.
 int createTemporary(const std::string& path, mode_t mode, std::string& temporary)
 {
@@ -352,7 +340,7 @@ std::string writeFileAtomically(const std::string& path,
     if (to.exists && isNullDevice(to.status))
         return writeInto(name, ::open(to.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY), write);
     if (to.exists && !S_ISREG(to.status.st_mode))
-        return name + " is " + kindOf(to.status.st_mode) + ", not a regular file";
+        return name + " is " + notRegularKindOf(to.status.st_mode) + ", not a regular file";
     return replace(name, to, write);
 }
 
@@ -366,4 +354,15 @@ void removeTemporaryFilesOnSignals()
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+const char* notRegularKindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a device";
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 // Writes the file `path` so that it is never seen half-written: `write` fills a new
 // temporary file beside it, which is then flushed, synced to the disk and renamed over it
@@ -40,3 +41,7 @@
 // left beside `path`. For a program that writes one file at a time (dunmarrow-scan); call
 // once, early, from the main thread. Replaces those signals' handlers.
 void removeTemporaryFilesOnSignals();
+
+// What a file that is not a regular file is ("a folder", "a pipe", "a socket", "a device"),
+// for the message that refuses it.
+[[nodiscard]] const char* notRegularKindOf(mode_t mode);

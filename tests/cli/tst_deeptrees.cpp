@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FolderChain.h"
 #include "ScanFileOpener.h"
 
 #include <QDir>
@@ -34,31 +35,6 @@ Run scan(const QStringList& arguments)
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.err = process.readAllStandardError();
     return result;
-}
-
-// Makes `top` and a chain of kDepth folders "d" below it, with a file "f" of 100 bytes in
-// every thousandth (top's own included). False when the disk refused.
-bool makeChain(const QByteArray& top)
-{
-    if (::mkdir(top.constData(), 0755) != 0)
-        return false;
-    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int level = 0; fd >= 0 && level < kDepth; ++level) {
-        if (level % 1000 == 0) {
-            const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-            const bool written = file >= 0 && ::write(file, QByteArray(100, 'x'), 100) == 100;
-            if (file >= 0)
-                ::close(file);
-            if (!written)
-                break;
-        }
-        const int next = ::mkdirat(fd, "d", 0755) == 0
-                             ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                             : -1;
-        ::close(fd);
-        fd = next;
-    }
-    return fd >= 0 && ::close(fd) == 0;
 }
 
 ScanFileResult open(const std::vector<std::string>& files)
@@ -104,7 +80,7 @@ void TestDeepTrees::initTestCase()
     disk.setAutoRemove(false);
     m_disk = disk.path();
     m_top = disk.filePath(QStringLiteral("top"));
-    QVERIFY(makeChain(QFile::encodeName(m_top)));
+    QVERIFY(makeFolderChain(QFile::encodeName(m_top), kDepth, 1000));
     const Run single = scan({"-o", out("single.json"), m_top});
     QVERIFY2(single.exitCode == 0, single.err.constData());
     m_single = open({out("single.json").toStdString()});

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FolderChain.h"
 #include "FolderScanner.h"
 #include "TreeDeletion.h"
 
@@ -14,31 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Makes `top` and a chain of `depth` folders "d" below it, each with a file "f" of 100
-// bytes every `fileEvery` levels (top's own included). False when the disk refused.
-bool makeChain(const QByteArray& top, int depth, int fileEvery)
-{
-    if (::mkdir(top.constData(), 0755) != 0)
-        return false;
-    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int level = 0; fd >= 0 && level < depth; ++level) {
-        if (level % fileEvery == 0) {
-            const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-            const bool written = file >= 0 && ::write(file, QByteArray(100, 'x'), 100) == 100;
-            if (file >= 0)
-                ::close(file);
-            if (!written)
-                break;
-        }
-        const int next = ::mkdirat(fd, "d", 0755) == 0
-                             ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                             : -1;
-        ::close(fd);
-        fd = next;
-    }
-    return fd >= 0 && ::close(fd) == 0;
-}
 
 // Lowers the process's descriptor limit while it lives.
 class DescriptorLimit
@@ -90,7 +66,7 @@ private slots:
                               : QDir::tempPath() + QStringLiteral("/tst_treedeletion-XXXXXX"));
         QVERIFY(dir.isValid());
         const QByteArray top = dir.path().toUtf8() + "/top";
-        QVERIFY(makeChain(top, depth, 100));
+        QVERIFY(makeFolderChain(top, depth, 100));
         SilentScanObserver observer;
         const auto tree = scanFolder(top.toStdString(), observer);
         QVERIFY(tree);
