@@ -577,6 +577,9 @@ void TestScanCli::outOfMemory_data()
 // (not a signal), and leaves no file behind: neither the output nor a temporary one.
 void TestScanCli::outOfMemory()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves far more address space than these limits allow");
+#endif
     QFETCH(QString, limit);
     QFETCH(bool, comparing);
     QFETCH(bool, mustFail);

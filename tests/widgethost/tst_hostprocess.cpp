@@ -195,7 +195,11 @@ private slots:
         if (!mount->whyNot().isEmpty())
             QSKIP(qPrintable(mount->whyNot()));
         QTemporaryDir root;
-        const QProcessEnvironment env = emptyAccount(root);
+        QProcessEnvironment env = emptyAccount(root);
+        // The leak check at exit stops every thread first, which one in an unanswered FUSE
+        // call never does: in a sanitizer build it would hold the exit the test looks for.
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         const QString config = mount->folder() + QStringLiteral("/hang.json");
         QProcess first;
         QVERIFY(startReadingHost(first, env, config));
