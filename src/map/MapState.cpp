@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MapState.h"
 
+#include "ResultStore.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -95,39 +97,17 @@ void MapState::applyRemoval(const TreeRemoval& removal)
 
 std::vector<std::string> MapState::namesOf(std::uint32_t node) const
 {
-    std::vector<std::string> names;
-    const std::vector<std::uint32_t> chain = m_index->chainTo(node);
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        names.emplace_back(item(chain[i]).nameBytes());
-    return names;
+    return namesAlong(*m_tree, m_index->chainTo(node));
 }
 
 std::optional<std::uint32_t> MapState::childNamed(std::uint32_t folder, std::string_view name) const
 {
-    const FolderNode& node = m_tree->node(folder);
-    for (std::uint32_t i = 0, count = m_tree->childCount(node); i < count; ++i)
-        if (m_tree->name(m_tree->node(node.firstChild + i)) == name)
-            return node.firstChild + i;
-    return std::nullopt;
+    return ::findByNames(*m_tree, {std::string(name)}, folder);
 }
 
 std::optional<std::uint32_t> MapState::findByNames(const std::vector<std::string>& names) const
 {
-    if (!m_tree)
-        return std::nullopt;
-    FolderItem at = m_tree->root();
-    for (const std::string& name : names) {
-        const FolderNode& node = m_tree->node(at.index());
-        const std::uint32_t count = m_tree->childCount(node);
-        std::uint32_t found = 0;
-        for (; found < count; ++found)
-            if (m_tree->name(m_tree->node(node.firstChild + found)) == name)
-                break;
-        if (found == count)
-            return std::nullopt;
-        at = at.child(found);
-    }
-    return at.index();
+    return m_tree ? ::findByNames(*m_tree, names) : std::nullopt;
 }
 
 void MapState::applySplice(const TreeSplice& splice)

@@ -71,9 +71,10 @@ void ResultStore::apply(ResultEdit edit)
 }
 
 std::optional<std::uint32_t> findByNames(const FolderTree& tree,
-                                         const std::vector<std::string>& names)
+                                         const std::vector<std::string>& names,
+                                         std::optional<std::uint32_t> from)
 {
-    std::uint32_t at = tree.root().index();
+    std::uint32_t at = from.value_or(tree.root().index());
     for (const std::string& name : names) {
         const FolderNode& node = tree.node(at);
         const std::uint32_t count = tree.childCount(node);

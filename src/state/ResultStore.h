@@ -86,10 +86,12 @@ private:
     std::shared_ptr<std::atomic<std::uint64_t>> m_generation;
 };
 
-// The same entry in another tree of the same folder, found by its names from the root down;
-// nullopt when that tree has none. For carrying a decision across an edit made meanwhile.
+// The same entry in another tree of the same folder, found by its names from the root (or
+// from `from`) down; nullopt when that tree has none. For carrying a decision across an edit
+// made meanwhile.
 [[nodiscard]] std::optional<std::uint32_t> findByNames(const FolderTree& tree,
-                                                       const std::vector<std::string>& names);
+                                                       const std::vector<std::string>& names,
+                                                       std::optional<std::uint32_t> from = {});
 // The names from the root down to `chain`'s end (the root's not included); `chain` holds
 // node indices from the root down.
 [[nodiscard]] std::vector<std::string> namesAlong(const FolderTree& tree,
